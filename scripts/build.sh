@@ -9,7 +9,7 @@ if [ "${1:-}" = "--sanitize" ]; then
   build_dir=build-sanitize
   flags+=(-DSL_SANITIZE=ON -DSL_BUILD_BENCH=OFF -DCMAKE_BUILD_TYPE=Debug)
 fi
-jobs=$(nproc 2>/dev/null || echo 4)
+jobs=${SL_JOBS:-$(nproc 2>/dev/null || echo 4)}
 
 cmake -S . -B "$build_dir" "${flags[@]}" >/dev/null
 cmake --build "$build_dir" -j "$jobs"

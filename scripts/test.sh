@@ -9,4 +9,4 @@ build_dir=$(scripts/build.sh "$@" | tail -n 1)
 export ASAN_OPTIONS=detect_leaks=1:abort_on_error=1
 export UBSAN_OPTIONS=print_stacktrace=1:halt_on_error=1
 export SDL_AUDIODRIVER=dummy
-ctest --test-dir "$build_dir" --output-on-failure -j "$(nproc 2>/dev/null || echo 4)"
+ctest --test-dir "$build_dir" --output-on-failure -j "${SL_JOBS:-$(nproc 2>/dev/null || echo 4)}"

@@ -1,0 +1,42 @@
+// One running copy per game: a named lock (an flock on a file in the user's
+// runtime folder, named after the game's title) and a local socket next to it,
+// through which a second copy asks the first to bring its window forward.
+#pragma once
+
+#include <functional>
+#include <memory>
+#include <string>
+#include <string_view>
+
+class CInstanceLock {
+ public:
+  CInstanceLock();
+  ~CInstanceLock();
+  CInstanceLock(const CInstanceLock&) = delete;
+  CInstanceLock& operator=(const CInstanceLock&) = delete;
+
+  // Takes the lock named after title and starts answering raise requests;
+  // false when another process holds it (or the lock file cannot be made).
+  bool Acquire(std::string_view title);
+  void Release();
+  bool IsHeld() const;
+
+ private:
+  struct State;
+  std::unique_ptr<State> state_;
+};
+
+// Asks the copy holding the lock named after title to raise its window;
+// false when no copy answers.
+bool RequestRaise(std::string_view title);
+
+// What a raise request does in the copy that holds the lock. It runs on the
+// lock's listener thread, so it must hand the work to the window thread
+// (the window layer connects it). Without a handler a request is ignored.
+void SetRaiseRequestHandler(std::function<void()> handler);
+
+// The runtime folder the lock and socket live in: $XDG_RUNTIME_DIR, else a
+// private folder below the temporary folder.
+std::string InstanceRuntimeFolder();
+// The file name stem of the lock and socket for a title.
+std::string InstanceFileStem(std::string_view title);

@@ -26,6 +26,20 @@ using COLORREF = std::uint32_t;
 #define FALSE 0
 #endif
 
+// Handles of the window layer. Each is an opaque pointer whose record only the
+// layer that made it knows.
+struct HWND__;
+using HWND = HWND__*;
+struct HDC__;
+using HDC = HDC__*;
+struct HMENU__;
+using HMENU = HMENU__*;
+struct HINSTANCE__;
+using HINSTANCE = HINSTANCE__*;
+struct HICON__;
+using HICON = HICON__*;
+using HCURSOR = HICON;
+
 struct POINT {
   LONG x = 0;
   LONG y = 0;

@@ -1,0 +1,25 @@
+// The headless backend: a virtual clock, message boxes answered by policy and
+// a fixed desktop. Constructing it installs every service; destroying it puts
+// the layer's defaults back.
+#pragma once
+
+#include "platform/headless/HeadlessDisplay.h"
+#include "platform/headless/HeadlessMessageBoxes.h"
+#include "platform/headless/VirtualClock.h"
+
+class CHeadlessPlatform {
+ public:
+  CHeadlessPlatform();
+  ~CHeadlessPlatform();
+  CHeadlessPlatform(const CHeadlessPlatform&) = delete;
+  CHeadlessPlatform& operator=(const CHeadlessPlatform&) = delete;
+
+  CVirtualClock& Clock() { return clock_; }
+  CHeadlessMessageBoxes& MessageBoxes() { return boxes_; }
+  CHeadlessDisplay& Display() { return display_; }
+
+ private:
+  CVirtualClock clock_;
+  CHeadlessMessageBoxes boxes_;
+  CHeadlessDisplay display_;
+};

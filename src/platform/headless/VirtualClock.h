@@ -1,0 +1,37 @@
+// The headless clock: starts at 0 and moves only when the run moves it (an
+// idle step, an event pump, a Sleep on the main thread), so every run with the
+// same input sees the same times.
+#pragma once
+
+#include <atomic>
+#include <condition_variable>
+#include <functional>
+#include <mutex>
+#include <thread>
+
+#include "platform/api/Clock.h"
+
+class CVirtualClock final : public IClockBackend {
+ public:
+  CVirtualClock();
+
+  DWORD Milliseconds() override { return now_.load(); }
+  // On the main thread Sleep moves the clock; another thread waits until the
+  // main thread has moved it that far (or as long in real time, so a thread
+  // being joined by the main thread cannot hold it up for ever).
+  void Sleep(DWORD milliseconds) override;
+
+  // Moves the clock forward millisecond by millisecond, calling the observer at
+  // each new value, so scripted events and frame captures fall at their exact time.
+  void Advance(DWORD milliseconds);
+  void SetObserver(std::function<void(DWORD now)> observer) { observer_ = std::move(observer); }
+  bool OnMainThread() const { return std::this_thread::get_id() == mainThread_; }
+
+ private:
+  std::atomic<DWORD> now_{0};
+  std::thread::id mainThread_;
+  std::function<void(DWORD)> observer_;
+  std::mutex mutex_;
+  std::condition_variable moved_;
+  bool inObserver_ = false;
+};

@@ -1,0 +1,27 @@
+// The desktop backend: SDL for the window, input, message boxes and display.
+// Constructing it starts SDL's video and installs every service; destroying it
+// puts the layer's defaults back and shuts SDL down.
+#pragma once
+
+#include <string>
+
+#include "platform/sdl/SdlDisplay.h"
+#include "platform/sdl/SdlMessageBoxes.h"
+
+class CSdlPlatform {
+ public:
+  CSdlPlatform();
+  ~CSdlPlatform();
+  CSdlPlatform(const CSdlPlatform&) = delete;
+  CSdlPlatform& operator=(const CSdlPlatform&) = delete;
+
+  // False when SDL could not start (no display); Error() says why.
+  bool Started() const { return started_; }
+  const std::string& Error() const { return error_; }
+
+ private:
+  bool started_ = false;
+  std::string error_;
+  CSdlMessageBoxes boxes_;
+  CSdlDisplay display_;
+};

@@ -28,8 +28,6 @@ using COLORREF = std::uint32_t;
 
 // Handles of the window layer. Each is an opaque pointer whose record only the
 // layer that made it knows.
-struct HWND__;
-using HWND = HWND__*;
 struct HDC__;
 using HDC = HDC__*;
 struct HMENU__;

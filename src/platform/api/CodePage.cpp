@@ -83,6 +83,7 @@ int Utf8SequenceLength(const char* text, size_t left) {
 
 std::atomic<UINT> g_ansiOverride{0};
 std::atomic<UINT> g_multibyteCodePage{0};
+std::atomic<UINT> g_textCodePage{0};
 
 }  // namespace
 
@@ -150,3 +151,10 @@ UINT SetMultibyteCodePage(UINT codePage) {
   g_multibyteCodePage.store(codePage);
   return previous;
 }
+
+UINT GetTextCodePage() {
+  UINT current = g_textCodePage.load();
+  return current ? current : GetACP();
+}
+
+void SetTextCodePage(UINT codePage) { g_textCodePage.store(codePage); }

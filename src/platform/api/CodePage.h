@@ -40,3 +40,8 @@ void SetAnsiCodePage(UINT codePage);
 // stepping use; it starts as the ANSI code page. Set returns the old one.
 UINT GetMultibyteCodePage();
 UINT SetMultibyteCodePage(UINT codePage);
+
+// The code page the system's own texts are in (the game language's), which
+// the layer assumes when it shows them; it starts as the ANSI code page.
+UINT GetTextCodePage();
+void SetTextCodePage(UINT codePage);

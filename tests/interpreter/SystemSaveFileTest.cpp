@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include <signal.h>
+#include <sys/prctl.h>
 #include <sys/resource.h>
 #include <sys/wait.h>
 #include <unistd.h>
@@ -77,6 +78,19 @@ struct GameState {
       if (variables.Get(i) != other.variables.Get(i)) return false;
     return true;
   }
+};
+
+// Kills a child process that a failed assertion would otherwise leave running.
+class ChildGuard {
+ public:
+  explicit ChildGuard(pid_t pid) : pid_(pid) {}
+  ~ChildGuard() {
+    if (pid_ > 0 && kill(pid_, SIGKILL) == 0) waitpid(pid_, nullptr, 0);
+  }
+  void Release() { pid_ = -1; }
+
+ private:
+  pid_t pid_;
 };
 
 bool LoadInto(const CSystemSaveFile& file, int slot, GameState& state) {
@@ -409,6 +423,7 @@ TEST_F(SystemSaveFileTest, FailedAppendLeavesTheFileAsItWas) {
   const std::vector<BYTE> before = OnDisk();
   const pid_t child = fork();
   ASSERT_GE(child, 0);
+  ChildGuard guard(child);
   if (child == 0) {
     signal(SIGXFSZ, SIG_IGN);
     CSystemSaveFile file;
@@ -420,6 +435,7 @@ TEST_F(SystemSaveFileTest, FailedAppendLeavesTheFileAsItWas) {
   }
   int status = 0;
   ASSERT_EQ(waitpid(child, &status, 0), child);
+  guard.Release();
   ASSERT_TRUE(WIFEXITED(status));
   EXPECT_EQ(WEXITSTATUS(status), 0);
   EXPECT_EQ(OnDisk(), before);
@@ -433,6 +449,7 @@ TEST_F(SystemSaveFileTest, WriterKilledMidSaveKeepsEarlierSlots) {
     const pid_t child = fork();
     ASSERT_GE(child, 0);
     if (child == 0) {
+      prctl(PR_SET_PDEATHSIG, SIGKILL);
       close(ready[0]);
       CSystemSaveFile file;
       if (!file.Open(SystemPath().c_str())) _exit(2);
@@ -449,6 +466,7 @@ TEST_F(SystemSaveFileTest, WriterKilledMidSaveKeepsEarlierSlots) {
         }
       }
     }
+    ChildGuard guard(child);
     close(ready[1]);
     char go = 0;
     ASSERT_EQ(read(ready[0], &go, 1), 1);
@@ -457,6 +475,7 @@ TEST_F(SystemSaveFileTest, WriterKilledMidSaveKeepsEarlierSlots) {
     kill(child, SIGKILL);
     int status = 0;
     ASSERT_EQ(waitpid(child, &status, 0), child);
+    guard.Release();
     ASSERT_TRUE(WIFSIGNALED(status));
 
     CSystemSaveFile file;

@@ -1,0 +1,27 @@
+// What the interpreter asks of the main window and the application: message
+// boxes, the state of the screens and the log, the clock, and the few sound
+// and cursor calls its own accessors make. The main window implements it;
+// tests drive the interpreter through a fake.
+#pragma once
+
+#include "platform/api/WinTypes.h"
+
+class CScenarioHost {
+ public:
+  virtual ~CScenarioHost() = default;
+
+  // The main window's message box (its caption, its modal frame).
+  virtual int ShowMessageBox(const char* text, UINT type) = 0;
+  virtual bool IsSystemScreenOpen() = 0;
+  virtual bool IsMessageLogOpen() = 0;
+  // The system-screen manager learns that a game was loaded.
+  virtual void NotifyGameLoaded() = 0;
+  // Stops the typing of every message window (a new scenario was loaded).
+  virtual void StopMessageTyping() = 0;
+  // The plain millisecond clock.
+  virtual DWORD GetMilliseconds() = 0;
+  // The application's switch that lets a click end skipping.
+  virtual bool ClickEndsSkip() = 0;
+  virtual void StopSoundSlot(int slot, bool release) = 0;
+  virtual void ClearCursorOverride() = 0;
+};

@@ -1,0 +1,199 @@
+#include "interpreter/ScenarioInterpreter.h"
+
+#include <cstdio>
+
+#include "interpreter/ScenarioHost.h"
+#include "interpreter/ScenarioSource.h"
+
+namespace {
+// The buffer a fresh interpreter holds before its first load.
+constexpr DWORD kInitialBufferSize = 262144;
+
+constexpr LONG kOpcodeEnd = 0;
+constexpr LONG kOpcodeSystemOption = 55;
+constexpr DWORD kSystemOptionMinLength = 10;
+constexpr LONG kOpcodeWaitTimer = 242;
+
+constexpr BYTE kReadBefore = 1;   // the current message has been read before
+constexpr BYTE kReadSkipOn = 2;   // skipping of read messages is on
+}  // namespace
+
+CScenarioInterpreter::CScenarioInterpreter(CScenarioHost& host, std::unique_ptr<CScenarioSource> scenarioSet,
+                                           const char* scenarioBase, const char* startScenario)
+    : host(host), scenarioSet(std::move(scenarioSet)), startScenario(startScenario ? startScenario : "") {
+  scenario.Reset(kInitialBufferSize);
+  variables = std::make_unique<CVariableTable>();
+  flags = std::make_unique<CFlagTable>();
+  readMarks = std::make_unique<CBitArray>();
+  messageFlags = std::make_unique<CFlagTable>();
+  if (!this->scenarioSet || !this->scenarioSet->HasArchive()) {
+    char text[256];
+    std::snprintf(text, sizeof text, GetScriptMessageText(ScriptMessage::kConnectedFileUnusable),
+                  scenarioBase ? scenarioBase : "");
+    host.ShowMessageBox(text, kBoxPlain);
+    Halt();
+    scenario.Release();
+    variables.reset();
+    flags.reset();
+    readMarks.reset();
+    messageFlags.reset();
+    this->scenarioSet.reset();
+  }
+}
+
+CScenarioInterpreter::~CScenarioInterpreter() { messageFlagsEnabled = 0; }
+
+// ---- The wait protocol ------------------------------------------------------
+
+BOOL CScenarioInterpreter::PollWait(DWORD now) {
+  timeNow = now;
+  if (host.IsSystemScreenOpen()) return FALSE;
+  if (pendingOpcode > kOpcodeWaitTimer) return FALSE;
+  if (pendingOpcode == kOpcodeWaitTimer) {
+    // Compared as a signed difference, so a deadline across the clock's wrap still holds.
+    if (static_cast<LONG>(now - deadline) < 0) return FALSE;
+    CompleteInstruction();
+    return TRUE;
+  }
+  if (pendingOpcode == kPendingStart) {
+    LoadScenario(startScenario.c_str());
+    pendingOpcode = kPendingNone;
+    host.NotifyGameLoaded();
+    return TRUE;
+  }
+  return pendingOpcode == kPendingNone;
+}
+
+BOOL CScenarioInterpreter::Step() {
+  if (halted) return FALSE;
+  if (pendingOpcode != kPendingNone || host.IsMessageLogOpen() || host.IsSystemScreenOpen() || !running)
+    return TRUE;
+  if (deferredCall == 1) {
+    CallSubScenarioDeferred(deferredCallName);
+    deferredCall = 0;
+    return TRUE;
+  }
+
+  DWORD length = 0;
+  if (!FetchInstruction(length)) {
+    Refuse();
+    return FALSE;
+  }
+  positionSet = 0;
+
+  const LONG opcode = pendingOpcode;
+  if (opcode == kOpcodeEnd) {
+    ended = 1;
+    return FALSE;
+  }
+  if (opcode == kOpcodeSystemOption && length < kSystemOptionMinLength) {
+    ShowScriptError(ScriptMessage::kCannotExecute, kBoxStopIcon);
+    ended = 1;
+    return FALSE;
+  }
+  const OpcodeHandler handler = opcodeTable[opcode].handler;
+  if (!handler) {
+    CompleteInstruction();
+  } else if ((this->*handler)(length) == 0) {
+    return TRUE;
+  }
+  if (!positionSet) pc = instructionStart + length;
+  return TRUE;
+}
+
+bool CScenarioInterpreter::FetchInstruction(DWORD& length) {
+  // An instruction must lie inside the code: a length below its own header
+  // would run the same instruction forever, one past the end would read
+  // beyond the scenario.
+  const DWORD codeSize = scenario.CodeSize();
+  const BYTE* code = scenario.Code();
+  const DWORD start = pc;
+  if (start >= codeSize || codeSize - start < 2) return false;
+  DWORD headerSize = 2;
+  length = code[start + 1];
+  if (length & 0x80) {
+    if (codeSize - start < 3) return false;
+    headerSize = 3;
+    length = ((length & 0x7F) << 8) | code[start + 2];
+  }
+  if (length < headerSize || length > codeSize - start) return false;
+  instructionStart = start;
+  pendingOpcode = code[start];
+  pc = start + headerSize;
+  return true;
+}
+
+void CScenarioInterpreter::Refuse() {
+  ShowScriptError(ScriptMessage::kCannotExecute, kBoxStopIcon);
+  Halt();
+}
+
+void CScenarioInterpreter::ShowScriptError(ScriptMessage message, UINT type) {
+  host.ShowMessageBox(GetScriptMessageText(message), type);
+}
+
+// ---- Mode accessors -----------------------------------------------------------
+
+void CScenarioInterpreter::SetSkipMode(BYTE on) {
+  skipMode = on;
+  if (on == 1) readSkipState &= static_cast<BYTE>(~kReadSkipOn);
+}
+
+void CScenarioInterpreter::StopSkipOnClick() {
+  if (!host.ClickEndsSkip()) return;
+  skipMode = 0;
+  readSkipState &= static_cast<BYTE>(~kReadSkipOn);
+}
+
+void CScenarioInterpreter::SetCtrlSkip(BYTE on) {
+  ctrlSkip = on;
+  if (on == 1)
+    readSkipState &= static_cast<BYTE>(~kReadSkipOn);
+  else
+    skipMode = 0;
+}
+
+bool CScenarioInterpreter::IsReadSkipActive(bool strict) const {
+  if (readSkipState == (kReadBefore | kReadSkipOn)) return true;
+  return !strict && shiftMode && !ctrlSkip && (readSkipState & kReadBefore);
+}
+
+void CScenarioInterpreter::SetMessageRead(bool read) {
+  if (read)
+    readSkipState |= kReadSkipOn;
+  else
+    readSkipState &= static_cast<BYTE>(~kReadSkipOn);
+}
+
+BYTE CScenarioInterpreter::GetReadState() const {
+  if (shiftMode && !ctrlSkip) return readSkipState | kReadSkipOn;
+  return readSkipState;
+}
+
+void CScenarioInterpreter::SetReadState(BYTE bits) {
+  readSkipState = bits;
+  if (bits & kReadSkipOn) skipMode = 0;
+}
+
+void CScenarioInterpreter::SetShiftMode(BYTE on) {
+  if (on == shiftMode) return;
+  shiftMode = on;
+  if (on) {
+    skipMode = 0;
+    host.StopSoundSlot(kVoiceSlot, false);
+  } else {
+    readSkipState &= static_cast<BYTE>(~kReadSkipOn);
+  }
+}
+
+BYTE CScenarioInterpreter::GetSoundSlotState(int slot) const {
+  return slot >= 0 && slot < kSoundSlotCount ? soundSlotStates[slot] : 0;
+}
+
+void CScenarioInterpreter::SetSoundSlotState(int slot, BYTE state) {
+  if (slot >= 0 && slot < kSoundSlotCount) soundSlotStates[slot] = state;
+}
+
+void CScenarioInterpreter::SetVariable(LONG i, LONG value) {
+  if (variables) variables->Set(i, value);
+}

@@ -1,0 +1,206 @@
+// The bytecode interpreter that drives the game: it loads scenarios, fetches
+// one instruction per pass of the game loop and dispatches it through the
+// 256-entry opcode table. An instruction that starts longer work stays
+// pending until whoever finishes that work calls CompleteInstruction.
+#pragma once
+
+#include <array>
+#include <memory>
+#include <string>
+
+#include "interpreter/BitArray.h"
+#include "interpreter/FlagTable.h"
+#include "interpreter/ScenarioImage.h"
+#include "interpreter/ScriptMessages.h"
+#include "interpreter/VariableTable.h"
+#include "platform/api/WinTypes.h"
+
+class CScenarioHost;
+class CScenarioSource;
+
+class CScenarioInterpreter {
+ public:
+  static constexpr DWORD kGosubStackSize = 1024;
+  static constexpr DWORD kSubScenarioStackSize = 17;
+  static constexpr int kSoundSlotCount = 41;
+  static constexpr int kVoiceSlot = 32;
+  // Scenario names keep up to 12 characters (the longest an archive holds).
+  static constexpr std::size_t kScenarioNameSize = 13;
+  static constexpr std::size_t kNameOperandSize = 14;      // 13 characters and a NUL
+  static constexpr std::size_t kLongNameOperandSize = 29;  // 28 characters and a NUL
+  static constexpr DWORD kDefaultLineLimit = 255;
+
+  // Pending-opcode values that are not opcodes.
+  static constexpr LONG kPendingNone = -1;
+  static constexpr LONG kPendingStart = -2;
+
+  // A handler returns 0 when it has set the program counter itself, else
+  // non-zero. It is given the instruction's length.
+  using OpcodeHandler = int (CScenarioInterpreter::*)(DWORD length);
+  struct OpcodeEntry {
+    const char* name;  // null for an undefined opcode
+    OpcodeHandler handler;
+  };
+  static const std::array<OpcodeEntry, 256> opcodeTable;
+
+  CScenarioInterpreter(CScenarioHost& host, std::unique_ptr<CScenarioSource> scenarioSet,
+                       const char* scenarioBase, const char* startScenario);
+  ~CScenarioInterpreter();
+  CScenarioInterpreter(const CScenarioInterpreter&) = delete;
+  CScenarioInterpreter& operator=(const CScenarioInterpreter&) = delete;
+
+  // False when construction failed: the main window then refuses to open.
+  bool IsReady() const { return !scenario.IsEmpty(); }
+
+  // The wait protocol.
+  BOOL PollWait(DWORD now);
+  BOOL Step();
+  void CompleteInstruction() { pendingOpcode = kPendingNone; }
+  LONG GetPendingOpcode() const { return pendingOpcode; }
+
+  // Flow helpers.
+  BOOL LoadScenario(const char* name);
+  bool JumpToLabel(DWORD index);
+  void ResetCallStacks();
+  BOOL Restart(const char* name);
+  void CallSubScenarioDeferred(const char* name);
+  void DeferSubScenarioCall(const char* name);
+
+  // Operand readers: each moves the program counter past what it read.
+  // Bytes beyond the loaded buffer read as 0.
+  BYTE ReadByte();
+  WORD ReadWord();
+  DWORD ReadDword();
+  LONG ReadValue();
+  void ReadName(char* buffer);      // kNameOperandSize bytes
+  void ReadLongName(char* buffer);  // kLongNameOperandSize bytes
+  std::string ReadLine(LONG limit = kDefaultLineLimit);
+  // `buffer` holds size + 1 bytes: the line is always terminated.
+  bool ReadString(char* buffer, LONG size);
+  DWORD PeekStringLength() const;
+  // The bytes of the current instruction from the program counter on.
+  const BYTE* CurrentBytes() const;
+
+  // Mode accessors.
+  bool IsTypingDelayOn() const { return typingDelay != 0; }
+  bool IsSkipping(bool ignoreCtrl) const { return skipMode != 0 || (!ignoreCtrl && ctrlSkip != 0); }
+  void SetSkipMode(BYTE on);
+  void StopSkipOnClick();
+  void SetCtrlSkip(BYTE on);
+  bool IsReadSkipActive(bool strict) const;
+  void SetMessageRead(bool read);
+  BYTE GetReadState() const;
+  void SetReadState(BYTE bits);
+  void SetShiftMode(BYTE on);
+  bool IsAutoMode() const { return autoMode != 0; }
+  void SetAutoMode(BYTE on) { autoMode = on; }
+  bool IsBgmPlaying() const { return bgmPlaying != 0; }
+  BYTE GetBgmMode() const { return bgmMode; }
+  BYTE GetBgmLoopMode() const { return bgmLoopMode; }
+  void SetBgmLoopMode(BYTE mode) { bgmLoopMode = mode; }
+  signed char GetWaitedSeSlot() const { return waitedSeSlot; }
+  void SetWaitedSeSlot(signed char slot) { waitedSeSlot = slot; }
+  BYTE GetVoiceState() const { return voiceState; }
+  void SetVoiceState(BYTE state) { voiceState = state; }
+  BYTE GetSoundSlotState(int slot) const;
+  void SetSoundSlotState(int slot, BYTE state);
+  bool IsRunning() const { return running != 0; }
+  void SetRunning(BYTE on) { running = on; }
+  bool TestFlag(DWORD i) const { return flags && flags->Test(i); }
+  void SetVariable(LONG i, LONG value);
+
+  // State that the tests and the other subsystems read.
+  bool IsHalted() const { return halted != 0; }
+  bool HasEnded() const { return ended != 0; }
+  const char* GetScenarioName() const { return scenarioName; }
+  DWORD GetProgramCounter() const { return pc; }
+  DWORD GetCallLevel() const { return callLevel; }
+  WORD GetGosubDepth() const { return gosubDepth; }
+  BYTE GetSubScenarioDepth() const { return subScenarioDepth; }
+  CVariableTable* GetVariables() { return variables.get(); }
+  CFlagTable* GetFlags() { return flags.get(); }
+
+ private:
+  struct SubScenarioEntry {
+    char name[kScenarioNameSize];
+    DWORD returnOffset;
+  };
+
+  void ReadNameOfLength(char* buffer, std::size_t maxChars);
+  // Fetch: the opcode and length at the program counter, checked against the code.
+  bool FetchInstruction(DWORD& length);
+  void Refuse();  // "Can not execute this scenario.", halt
+  void ShowScriptError(ScriptMessage message, UINT type);
+  void Halt() { halted = 1; }
+  bool PushSubScenario(DWORD returnOffset);
+  void ReportStackOverflow();  // "Stack over flow.", halt
+  // Jumps to `label`, first pushing `returnOffset` on the gosub stack when
+  // `call` is set; returns what the handler returns.
+  int JumpToLabelOrContinue(WORD label, bool call, DWORD returnOffset);
+  int ChooseLabelFromList(DWORD length, bool call);
+
+  // Flow handlers (opcode table).
+  int OpJumpScenario(DWORD length);
+  int OpCallScenario(DWORD length);
+  int OpReturnScenario(DWORD length);
+  int OpGoto(DWORD length);
+  int OpGosub(DWORD length);
+  int OpReturn(DWORD length);
+  int OpOnGoto(DWORD length);
+  int OpOnGosub(DWORD length);
+  int OpNop(DWORD length);
+  int OpTimer(DWORD length);
+  int OpWaitTimer(DWORD length);
+  int OpWait(DWORD length);
+
+  CScenarioHost& host;
+
+  LONG halted = 0;
+  BYTE ended = 0;
+  std::unique_ptr<CScenarioSource> scenarioSet;
+  BYTE positionSet = 0;
+  // The loaded scenario: its label table and its code buffer.
+  CScenarioImage scenario;
+  DWORD pc = 0;
+  DWORD instructionStart = 0;
+  LONG pendingOpcode = kPendingStart;
+  char scenarioName[kScenarioNameSize] = {};
+  // One per call level, 0 to the deepest sub-scenario call.
+  BYTE debugFlags[kSubScenarioStackSize + 1] = {};
+  DWORD callLevel = 0;
+  std::array<DWORD, kGosubStackSize> gosubStack = {};
+  WORD gosubDepth = 0;
+  BYTE subScenarioDepth = 0;
+  std::array<SubScenarioEntry, kSubScenarioStackSize> subScenarios = {};
+
+  BYTE typingDelay = 1;
+  BYTE skipMode = 0;
+  BYTE autoMode = 0;
+  BYTE ctrlSkip = 0;
+  BYTE readSkipState = 0;
+  BYTE shiftMode = 0;
+
+  std::unique_ptr<CVariableTable> variables;
+  std::unique_ptr<CFlagTable> flags;
+  std::unique_ptr<CBitArray> readMarks;
+  DWORD readBlockId = 0;
+  BYTE insideReadBlock = 0;
+  std::unique_ptr<CFlagTable> messageFlags;
+  BYTE messageFlagsEnabled = 0;
+
+  BYTE bgmMode = 0;
+  BYTE bgmPlaying = 0;
+  BYTE bgmLoopMode = 0;
+  std::array<BYTE, kSoundSlotCount> soundSlotStates = {};
+  signed char waitedSeSlot = -1;
+  BYTE voiceState = 0;
+
+  DWORD timeNow = 0;
+  DWORD deadline = 0;
+
+  BYTE deferredCall = 0;
+  char deferredCallName[kScenarioNameSize] = {};
+  BYTE running = 1;
+
+  std::string startScenario;
+};

@@ -1,7 +1,8 @@
 // The opcodes that move the program counter between labels, subroutines and
 // scenarios, and the timer and plain waits.
-#include "interpreter/ScenarioHost.h"
 #include "interpreter/ScenarioInterpreter.h"
+#include "platform/api/Clock.h"
+#include "platform/api/MessageBox.h"
 
 int CScenarioInterpreter::OpJumpScenario(DWORD) {
   char name[kNameOperandSize];
@@ -26,7 +27,7 @@ int CScenarioInterpreter::OpCallScenario(DWORD length) {
 
 int CScenarioInterpreter::OpReturnScenario(DWORD) {
   if (subScenarioDepth == 0 || callLevel == 0) {
-    ShowScriptError(ScriptMessage::kNoSubScenarioToReturnTo, kBoxPlain);
+    ShowScriptError(ScriptMessage::kNoSubScenarioToReturnTo, MB_OK);
     Halt();
     CompleteInstruction();
     return 1;
@@ -64,7 +65,7 @@ int CScenarioInterpreter::OpGosub(DWORD length) {
 
 int CScenarioInterpreter::OpReturn(DWORD) {
   if (gosubDepth == 0) {
-    ShowScriptError(ScriptMessage::kNoSubroutineToReturnTo, kBoxPlain);
+    ShowScriptError(ScriptMessage::kNoSubroutineToReturnTo, MB_OK);
     Halt();
     CompleteInstruction();
     return 1;
@@ -97,7 +98,7 @@ int CScenarioInterpreter::OpNop(DWORD) {
 
 int CScenarioInterpreter::OpTimer(DWORD) {
   const LONG milliseconds = ReadValue();
-  deadline = host.GetMilliseconds() + static_cast<DWORD>(milliseconds);
+  deadline = timeGetTime() + static_cast<DWORD>(milliseconds);
   CompleteInstruction();
   return 1;
 }

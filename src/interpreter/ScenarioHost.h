@@ -1,6 +1,6 @@
 // What the interpreter asks of the main window and the application: message
-// boxes, the state of the screens and the log, the clock, and the few sound
-// and cursor calls its own accessors make. The main window implements it;
+// boxes, the state of the screens and the log, and the few sound and cursor
+// calls its own accessors make. The main window implements it;
 // tests drive the interpreter through a fake.
 #pragma once
 
@@ -18,8 +18,6 @@ class CScenarioHost {
   virtual void NotifyGameLoaded() = 0;
   // Stops the typing of every message window (a new scenario was loaded).
   virtual void StopMessageTyping() = 0;
-  // The plain millisecond clock.
-  virtual DWORD GetMilliseconds() = 0;
   // The application's switch that lets a click end skipping.
   virtual bool ClickEndsSkip() = 0;
   virtual void StopSoundSlot(int slot, bool release) = 0;

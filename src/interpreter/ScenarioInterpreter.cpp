@@ -4,6 +4,7 @@
 
 #include "interpreter/ScenarioHost.h"
 #include "interpreter/ScenarioSource.h"
+#include "platform/api/MessageBox.h"
 
 namespace {
 // The buffer a fresh interpreter holds before its first load.
@@ -30,7 +31,7 @@ CScenarioInterpreter::CScenarioInterpreter(CScenarioHost& host, std::unique_ptr<
     char text[256];
     std::snprintf(text, sizeof text, GetScriptMessageText(ScriptMessage::kConnectedFileUnusable),
                   scenarioBase ? scenarioBase : "");
-    host.ShowMessageBox(text, kBoxPlain);
+    host.ShowMessageBox(text, MB_OK);
     Halt();
     scenario.Release();
     variables.reset();
@@ -87,7 +88,7 @@ BOOL CScenarioInterpreter::Step() {
     return FALSE;
   }
   if (opcode == kOpcodeSystemOption && length < kSystemOptionMinLength) {
-    ShowScriptError(ScriptMessage::kCannotExecute, kBoxStopIcon);
+    ShowScriptError(ScriptMessage::kCannotExecute, MB_ICONSTOP);
     ended = 1;
     return FALSE;
   }
@@ -124,7 +125,7 @@ bool CScenarioInterpreter::FetchInstruction(DWORD& length) {
 }
 
 void CScenarioInterpreter::Refuse() {
-  ShowScriptError(ScriptMessage::kCannotExecute, kBoxStopIcon);
+  ShowScriptError(ScriptMessage::kCannotExecute, MB_ICONSTOP);
   Halt();
 }
 

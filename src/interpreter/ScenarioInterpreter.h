@@ -114,6 +114,8 @@ class CScenarioInterpreter {
   bool HasEnded() const { return ended != 0; }
   const char* GetScenarioName() const { return scenarioName; }
   DWORD GetProgramCounter() const { return pc; }
+  DWORD GetInstructionStart() const { return instructionStart; }
+  const CScenarioImage& GetScenario() const { return scenario; }
   DWORD GetCallLevel() const { return callLevel; }
   WORD GetGosubDepth() const { return gosubDepth; }
   BYTE GetSubScenarioDepth() const { return subScenarioDepth; }

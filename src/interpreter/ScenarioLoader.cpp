@@ -8,11 +8,12 @@
 #include "interpreter/ScenarioHost.h"
 #include "interpreter/ScenarioInterpreter.h"
 #include "interpreter/ScenarioSource.h"
+#include "platform/api/MessageBox.h"
 
 namespace {
 void CopyScenarioName(char (&field)[CScenarioInterpreter::kScenarioNameSize], const char* name) {
   std::memset(field, 0, sizeof field);
-  std::strncpy(field, name ? name : "", sizeof field - 1);
+  if (name) std::memcpy(field, name, strnlen(name, sizeof field - 1));
 }
 }  // namespace
 
@@ -30,7 +31,7 @@ BOOL CScenarioInterpreter::LoadScenario(const char* name) {
       break;
     case ScenarioLoadResult::kDebugBuild:
       debugFlags[callLevel] = 1;
-      ShowScriptError(ScriptMessage::kDebugScenario, kBoxStopIcon);
+      ShowScriptError(ScriptMessage::kDebugScenario, MB_ICONSTOP);
       Halt();
       return 0;
     case ScenarioLoadResult::kRefused:
@@ -103,6 +104,6 @@ void CScenarioInterpreter::DeferSubScenarioCall(const char* name) {
 }
 
 void CScenarioInterpreter::ReportStackOverflow() {
-  ShowScriptError(ScriptMessage::kStackOverflow, kBoxPlain);
+  ShowScriptError(ScriptMessage::kStackOverflow, MB_OK);
   Halt();
 }

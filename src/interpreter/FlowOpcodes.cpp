@@ -1,5 +1,6 @@
 // The opcodes that move the program counter between labels, subroutines and
 // scenarios, and the timer and plain waits.
+#include "app/LanguageTable.h"
 #include "interpreter/ScenarioInterpreter.h"
 #include "platform/api/Clock.h"
 #include "platform/api/MessageBox.h"
@@ -27,7 +28,7 @@ int CScenarioInterpreter::OpCallScenario(DWORD length) {
 
 int CScenarioInterpreter::OpReturnScenario(DWORD) {
   if (subScenarioDepth == 0 || callLevel == 0) {
-    ShowScriptError(ScriptMessage::kNoSubScenarioToReturnTo, MB_OK);
+    ShowScriptError(g_languageTable.noSubScenarioToReturnTo, MB_OK);
     Halt();
     CompleteInstruction();
     return 1;
@@ -65,7 +66,7 @@ int CScenarioInterpreter::OpGosub(DWORD length) {
 
 int CScenarioInterpreter::OpReturn(DWORD) {
   if (gosubDepth == 0) {
-    ShowScriptError(ScriptMessage::kNoSubroutineToReturnTo, MB_OK);
+    ShowScriptError(g_languageTable.noSubroutineToReturnTo, MB_OK);
     Halt();
     CompleteInstruction();
     return 1;

@@ -1,7 +1,10 @@
 #include "interpreter/ScenarioInterpreter.h"
 
 #include <cstdio>
+#include <string>
 
+#include "app/LanguageTable.h"
+#include "app/ResourceIds.h"
 #include "interpreter/ScenarioHost.h"
 #include "interpreter/ScenarioSource.h"
 #include "platform/api/MessageBox.h"
@@ -28,9 +31,9 @@ CScenarioInterpreter::CScenarioInterpreter(CScenarioHost& host, std::unique_ptr<
   readMarks = std::make_unique<CBitArray>();
   messageFlags = std::make_unique<CFlagTable>();
   if (!this->scenarioSet || !this->scenarioSet->HasArchive()) {
-    char text[256];
-    std::snprintf(text, sizeof text, GetScriptMessageText(ScriptMessage::kConnectedFileUnusable),
-                  scenarioBase ? scenarioBase : "");
+    const std::string format = LoadTableString(kStringConnectedFileUnusable);
+    char text[512];
+    std::snprintf(text, sizeof text, format.c_str(), scenarioBase ? scenarioBase : "");
     host.ShowMessageBox(text, MB_OK);
     Halt();
     scenario.Release();
@@ -88,7 +91,7 @@ BOOL CScenarioInterpreter::Step() {
     return FALSE;
   }
   if (opcode == kOpcodeSystemOption && length < kSystemOptionMinLength) {
-    ShowScriptError(ScriptMessage::kCannotExecute, MB_ICONSTOP);
+    ShowScriptError(g_languageTable.scenarioRefused, MB_ICONSTOP);
     ended = 1;
     return FALSE;
   }
@@ -125,12 +128,12 @@ bool CScenarioInterpreter::FetchInstruction(DWORD& length) {
 }
 
 void CScenarioInterpreter::Refuse() {
-  ShowScriptError(ScriptMessage::kCannotExecute, MB_ICONSTOP);
+  ShowScriptError(g_languageTable.scenarioRefused, MB_ICONSTOP);
   Halt();
 }
 
-void CScenarioInterpreter::ShowScriptError(ScriptMessage message, UINT type) {
-  host.ShowMessageBox(GetScriptMessageText(message), type);
+void CScenarioInterpreter::ShowScriptError(const char* text, UINT type) {
+  host.ShowMessageBox(text ? text : "", type);
 }
 
 // ---- Mode accessors -----------------------------------------------------------

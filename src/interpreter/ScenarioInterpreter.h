@@ -11,7 +11,6 @@
 #include "interpreter/BitArray.h"
 #include "interpreter/FlagTable.h"
 #include "interpreter/ScenarioImage.h"
-#include "interpreter/ScriptMessages.h"
 #include "interpreter/VariableTable.h"
 #include "platform/api/WinTypes.h"
 
@@ -132,7 +131,8 @@ class CScenarioInterpreter {
   // Fetch: the opcode and length at the program counter, checked against the code.
   bool FetchInstruction(DWORD& length);
   void Refuse();  // "Can not execute this scenario.", halt
-  void ShowScriptError(ScriptMessage message, UINT type);
+  // A box of the main window with a text of the language table.
+  void ShowScriptError(const char* text, UINT type);
   void Halt() { halted = 1; }
   bool PushSubScenario(DWORD returnOffset);
   void ReportStackOverflow();  // "Stack over flow.", halt

@@ -6,6 +6,7 @@
 #include "interpreter/ScenarioDecipher.h"
 #include "interpreter/ScenarioFormat.h"
 #include "interpreter/ScenarioHost.h"
+#include "app/LanguageTable.h"
 #include "interpreter/ScenarioInterpreter.h"
 #include "interpreter/ScenarioSource.h"
 #include "platform/api/MessageBox.h"
@@ -31,7 +32,7 @@ BOOL CScenarioInterpreter::LoadScenario(const char* name) {
       break;
     case ScenarioLoadResult::kDebugBuild:
       debugFlags[callLevel] = 1;
-      ShowScriptError(ScriptMessage::kDebugScenario, MB_ICONSTOP);
+      ShowScriptError(g_languageTable.debugScenarioRefused, MB_ICONSTOP);
       Halt();
       return 0;
     case ScenarioLoadResult::kRefused:
@@ -104,6 +105,6 @@ void CScenarioInterpreter::DeferSubScenarioCall(const char* name) {
 }
 
 void CScenarioInterpreter::ReportStackOverflow() {
-  ShowScriptError(ScriptMessage::kStackOverflow, MB_OK);
+  ShowScriptError(g_languageTable.stackOverflow, MB_OK);
   Halt();
 }

@@ -126,7 +126,7 @@ TEST(InterpreterCore, EncipheredScenarioRuns) {
 }
 
 TEST(InterpreterCore, NoArchiveMeansNoInterpreter) {
-  CHeadlessPlatform platform;
+  ScenarioRig rig;  // for the platform and the language table
   CFakeScenarioHost host;
   auto source = std::make_unique<CMemoryScenarioSource>();
   source->hasArchive = false;
@@ -134,7 +134,7 @@ TEST(InterpreterCore, NoArchiveMeansNoInterpreter) {
   EXPECT_FALSE(in.IsReady());
   EXPECT_TRUE(in.IsHalted());
   ASSERT_EQ(host.boxes.size(), 1u);
-  EXPECT_EQ(host.boxes[0].text, "Can\x92t use the connected file ISF.");
+  EXPECT_EQ(host.boxes[0].text, "Can\x92t use the connected file ISF.");  // code page 1252
   EXPECT_FALSE(in.Step());
 }
 

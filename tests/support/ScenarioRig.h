@@ -10,6 +10,8 @@
 #include <string>
 #include <vector>
 
+#include "app/LanguageTable.h"
+#include "app/ResourceIds.h"
 #include "interpreter/ScenarioHost.h"
 #include "interpreter/ScenarioInterpreter.h"
 #include "interpreter/ScenarioSource.h"
@@ -73,6 +75,8 @@ constexpr BYTE kProbeOpcode = 11;
 class ScenarioRig {
  public:
   ScenarioRig() {
+    LoadLanguageTable(kLanguageEnglish);
+    SetLanguageResourceIds(kLanguageEnglish);
     auto memory = std::make_unique<CMemoryScenarioSource>();
     source = memory.get();
     interpreter = std::make_unique<CScenarioInterpreter>(host, std::move(memory), "ISF", "START");

@@ -1,0 +1,38 @@
+// Readers of the image kinds. Each takes the bytes of one image file (an
+// archive item read whole) and returns a new surface owned by the caller, or
+// null when the bytes are not an image of that kind or are damaged.
+#pragma once
+
+#include <cstdint>
+#include <memory>
+#include <span>
+
+#include "graphics/Surface.h"
+
+class CImageReader {
+ public:
+  enum TagKind { kTag256G = 0, kTagFull = 2, kTagUnknown = 255 };
+  using Bytes = std::span<const BYTE>;
+
+  CImageReader() = default;
+  virtual ~CImageReader() = default;
+
+  // Tag-headed images: a four-byte tag stored bitwise inverted.
+  static int ReadImageTag(Bytes file);
+  std::unique_ptr<CSurface> LoadTagHeadedImage(Bytes file);
+  // "256G" only, returned as the 8-bit surface (hit masks).
+  std::unique_ptr<CSurface> Load8BitImage(Bytes file);
+  // Both take the file from its first byte (the tag).
+  std::unique_ptr<CSurface> Read256G(Bytes file);
+  std::unique_ptr<CSurface> ReadFull(Bytes file);
+
+  // Decodes FULL pixel code into exactly out.size() bytes of padded 24-bit
+  // rows; bytes the code does not reach stay as they are.
+  static void DecodeFull24(std::span<BYTE> out, Bytes code);
+  // Padded 24-bit rows to 32-bit pixels (fourth byte 0); returns the count.
+  static int Convert24To32(BYTE* dst, const BYTE* src, int height, int width);
+
+ private:
+  static bool Decode256G(BYTE* pixels, std::size_t size, Bytes stream);
+  static bool MaskFromBlackEntries(CSurface& surface);
+};

@@ -1,0 +1,3 @@
+#include "platform/api/GdiBrush.h"
+
+HBRUSH CreateSolidBrush(COLORREF color) { return new CGdiBrush(color & 0x00FFFFFF); }

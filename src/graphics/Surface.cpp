@@ -273,10 +273,18 @@ void CSurface::TransCopyColour(POINT dst, const CSurface& src, const RECT& srcRe
                   static_cast<std::size_t>(w) * 4);
       const BYTE* mask = src.maskBitmap_->Row(sy);
       auto* out = reinterpret_cast<std::uint32_t*>(colourBitmap_->Row(dst.y + r)) + dst.x;
-      for (int c = 0; c < w; ++c) {
+      int c = 0;
+      while (c < w) {
         const int bit = srcRect.left + c;
+        // Whole mask bytes of opaque pixels are a plain copy.
+        if ((bit & 7) == 0 && c + 8 <= w && mask[bit >> 3] == 0) {
+          std::memcpy(out + c, line.data() + c, 32);
+          c += 8;
+          continue;
+        }
         const bool transparent = (mask[bit >> 3] >> (7 - (bit & 7))) & 1;
         out[c] = (transparent ? (out[c] & 0x00FFFFFFu) : 0u) | line[c];
+        ++c;
       }
     }
     return;

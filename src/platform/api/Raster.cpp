@@ -153,12 +153,63 @@ void CopyRowsSameFormat(CGdiBitmap& dst, int x, int y, int w, int h, const CGdiB
   }
 }
 
+// Source bits [from, from + 8) of a row; bits outside the row read as 0.
+inline unsigned SourceByte(const BYTE* row, int from, int rowBits) {
+  const int byte = from >> 3;  // rounds down for negative positions
+  const int shift = from & 7;
+  const int lastByte = (rowBits - 1) >> 3;
+  const unsigned hi = byte >= 0 && byte <= lastByte ? row[byte] : 0u;
+  const unsigned lo = byte + 1 >= 0 && byte + 1 <= lastByte ? row[byte + 1] : 0u;
+  return ((hi << 8 | lo) >> (8 - shift)) & 0xFF;
+}
+
+// Monochrome to monochrome with the same colour table: the bits combine
+// directly, a byte at a time.
+void TransferBits(CGdiBitmap& dst, int x, int y, int w, int h, const CGdiBitmap& src, int sx, int sy, DWORD code) {
+  const bool upward = &src == &dst && y > sy;
+  const int rowBits = src.Stride() * 8;
+  std::vector<BYTE> line(static_cast<std::size_t>(w + 7) / 8 + 1);
+  for (int i = 0; i < h; ++i) {
+    const int r = upward ? h - 1 - i : i;
+    const BYTE* in = src.Row(sy + r);
+    // Source bits lined up with the destination's byte boundaries, staged so
+    // that an overlapping copy within one row reads the row as it was.
+    const int lead = x & 7;
+    const int bytes = (lead + w + 7) / 8;
+    const int first = sx - lead;
+    if ((first & 7) == 0 && first >= 0 && (first >> 3) + bytes <= src.Stride()) {
+      std::memcpy(line.data(), in + (first >> 3), static_cast<std::size_t>(bytes));
+    } else {
+      for (int b = 0; b < bytes; ++b) line[b] = static_cast<BYTE>(SourceByte(in, first + b * 8, rowBits));
+    }
+    BYTE* out = dst.Row(y + r) + (x >> 3);
+    for (int b = 0; b < bytes; ++b) {
+      unsigned keep = 0;
+      if (b == 0) keep |= 0xFFu << (8 - lead) & 0xFF;
+      const int end = lead + w - b * 8;
+      if (end < 8) keep |= 0xFFu >> end;
+      unsigned v = out[b];
+      const unsigned s = line[b];
+      const unsigned combined = code == SRCCOPY ? s : code == SRCAND ? (v & s) : (v | s);
+      out[b] = static_cast<BYTE>((v & keep) | (combined & ~keep));
+    }
+  }
+}
+
+bool SameMonochrome(const CGdiBitmap& a, const CGdiBitmap& b) {
+  return a.BitsPerPixel() == 1 && b.BitsPerPixel() == 1 && std::memcmp(a.Colors(), b.Colors(), 2 * sizeof(RGBQUAD)) == 0;
+}
+
 // The general 1:1 transfer; rows run in the order that keeps an overlapping
 // copy within one bitmap correct.
 void Transfer(CGdiBitmap& dst, int x, int y, int w, int h, const CGdiBitmap* src, int sx, int sy, const Rop& rop,
               std::uint32_t pattern) {
   if (rop.code == SRCCOPY && src && src->BitsPerPixel() == 32 && dst.BitsPerPixel() == 32) {
     CopyRowsSameFormat(dst, x, y, w, h, *src, sx, sy);
+    return;
+  }
+  if (src && rop.kind == RopKind::kSource && SameMonochrome(*src, dst)) {
+    TransferBits(dst, x, y, w, h, *src, sx, sy, rop.code);
     return;
   }
   Values srcRow(static_cast<std::size_t>(w));

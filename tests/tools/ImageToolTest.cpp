@@ -1,0 +1,109 @@
+#include <gtest/gtest.h>
+
+#include <cstdlib>
+#include <cstring>
+#include <filesystem>
+#include <string>
+
+#include "graphics/ImageReader.h"
+#include "lib/PictureFiles.h"
+
+namespace {
+
+namespace fs = std::filesystem;
+
+class ImageToolTest : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    dir_ = fs::temp_directory_path() / ("image-tool-" + std::to_string(::getpid()) + "-" +
+                                        ::testing::UnitTest::GetInstance()->current_test_info()->name());
+    fs::create_directories(dir_);
+  }
+  void TearDown() override { fs::remove_all(dir_); }
+
+  std::string Path(const std::string& name) const { return (dir_ / name).string(); }
+
+  static int Run(const std::string& args) {
+    const std::string command = std::string(SL_BIN_DIR) + "/image-tool " + args + " 2>/dev/null";
+    return WEXITSTATUS(std::system(command.c_str()));
+  }
+
+  Picture ReadBack(const std::string& name) const {
+    ByteVector bytes;
+    EXPECT_TRUE(picture_files::ReadFile(Path(name), bytes));
+    Picture p;
+    std::string error;
+    EXPECT_TRUE(picture_files::DecodePicture(bytes, p, error)) << error;
+    return p;
+  }
+
+  fs::path dir_;
+};
+
+// 4 x 3 with a transparent (alpha 0) pixel, a pure black one and colours.
+Picture Sample() {
+  Picture p;
+  p.width = 4;
+  p.height = 3;
+  p.hasAlpha = true;
+  p.bgra.resize(48);
+  for (int i = 0; i < 12; ++i) {
+    std::uint8_t* px = &p.bgra[i * 4];
+    px[0] = static_cast<std::uint8_t>(i * 20);
+    px[1] = static_cast<std::uint8_t>(255 - i * 20);
+    px[2] = static_cast<std::uint8_t>(i % 3 * 100);
+    px[3] = 255;
+  }
+  p.bgra[5 * 4 + 3] = 0;
+  std::memset(&p.bgra[7 * 4], 0, 3);
+  return p;
+}
+
+TEST_F(ImageToolTest, TagHeadedKindsRoundTripThroughTheProgramsReaders) {
+  const Picture in = Sample();
+  ASSERT_TRUE(picture_files::WriteFile(Path("in.png"), picture_files::EncodePng(in)));
+  for (const char* kind : {"256g", "full"}) {
+    ASSERT_EQ(Run(std::string("encode --kind ") + kind + " " + Path("in.png") + " " + Path("img")), 0) << kind;
+    ASSERT_EQ(Run("decode " + Path("img") + " " + Path("out.bmp") + " --mask " + Path("mask.bmp")), 0) << kind;
+    const Picture out = ReadBack("out.bmp");
+    const Picture mask = ReadBack("mask.bmp");
+    ASSERT_EQ(out.width, 4);
+    ASSERT_EQ(out.height, 3);
+    for (int i = 0; i < 12; ++i) {
+      const bool transparent = i == 5 || i == 7;
+      const std::uint8_t* expected = &in.bgra[i * 4];
+      const std::uint8_t* got = out.Pixel(i % 4, i / 4);
+      for (int c = 0; c < 3; ++c) EXPECT_EQ(got[c], transparent ? 0 : expected[c]) << kind << " pixel " << i;
+      EXPECT_EQ(mask.Pixel(i % 4, i / 4)[0], transparent ? 0 : 255) << kind << " pixel " << i;
+    }
+  }
+}
+
+TEST_F(ImageToolTest, MasksKeepPaletteIndicesAndBadInputFails) {
+  Picture p;
+  p.width = 2;
+  p.height = 1;
+  p.indices = {7, 200};
+  p.palette.assign(1024, 0);
+  p.palette[7 * 4] = 1;
+  p.palette[200 * 4 + 2] = 9;
+  p.bgra = {1, 0, 0, 255, 0, 0, 9, 255};
+  ASSERT_TRUE(picture_files::WriteFile(Path("hits.png"), picture_files::EncodePng(p, true)));
+  ASSERT_EQ(Run("encode --kind mask " + Path("hits.png") + " " + Path("hits.pxd")), 0);
+  ByteVector file;
+  ASSERT_TRUE(picture_files::ReadFile(Path("hits.pxd"), file));
+  ASSERT_GT(file.size(), 1072u);
+  EXPECT_EQ(file[44 + 7 * 4], 1) << "the palette is kept as it was";
+  CImageReader reader;
+  auto hits = reader.Load8BitImage(file);
+  ASSERT_NE(hits, nullptr);
+  EXPECT_EQ(hits->Pixels()[0], 7);
+  EXPECT_EQ(hits->Pixels()[1], 200);
+
+  ASSERT_TRUE(picture_files::WriteFile(Path("junk"), ByteVector{1, 2, 3}));
+  EXPECT_EQ(Run("decode " + Path("junk") + " " + Path("x.bmp")), 1);
+  EXPECT_EQ(Run("encode --kind full " + Path("junk") + " " + Path("x")), 1);
+  EXPECT_EQ(Run("encode --kind nonsense " + Path("hits.png") + " " + Path("x")), 1);
+}
+
+}  // namespace

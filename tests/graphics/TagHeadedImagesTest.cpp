@@ -4,6 +4,7 @@
 #include <vector>
 
 #include "graphics/ImageReader.h"
+#include "lib/LittleEndian.h"
 #include "lib/TagHeadedWriter.h"
 #include "platform/api/Random.h"
 
@@ -11,14 +12,8 @@ namespace {
 
 using Bytes = std::vector<std::uint8_t>;
 
-void Put16(Bytes& v, unsigned x) {
-  v.push_back(static_cast<std::uint8_t>(x));
-  v.push_back(static_cast<std::uint8_t>(x >> 8));
-}
-void Put32(Bytes& v, std::uint32_t x) {
-  Put16(v, x & 0xFFFF);
-  Put16(v, x >> 16);
-}
+using little_endian::Put16;
+using little_endian::Put32;
 void PutTag(Bytes& v, const char* tag) {
   for (int i = 0; i < 4; ++i) v.push_back(static_cast<std::uint8_t>(~tag[i]));
 }

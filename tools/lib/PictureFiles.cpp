@@ -1,5 +1,7 @@
 #include "lib/PictureFiles.h"
 
+#include "lib/LittleEndian.h"
+
 #include <png.h>
 
 #include <cstring>
@@ -10,14 +12,9 @@ namespace picture_files {
 
 namespace {
 
-void Put16(ByteVector& v, unsigned x) {
-  v.push_back(static_cast<std::uint8_t>(x));
-  v.push_back(static_cast<std::uint8_t>(x >> 8));
-}
-void Put32(ByteVector& v, std::uint32_t x) {
-  Put16(v, x & 0xFFFF);
-  Put16(v, x >> 16);
-}
+using little_endian::Put16;
+using little_endian::Put32;
+
 std::uint32_t Get32(const std::uint8_t* p) {
   return static_cast<std::uint32_t>(p[0]) | static_cast<std::uint32_t>(p[1]) << 8 |
          static_cast<std::uint32_t>(p[2]) << 16 | static_cast<std::uint32_t>(p[3]) << 24;

@@ -1,5 +1,7 @@
 #include "lib/TagHeadedWriter.h"
 
+#include "lib/LittleEndian.h"
+
 #include <algorithm>
 #include <cstring>
 #include <map>
@@ -12,16 +14,11 @@ namespace tag_headed {
 
 namespace {
 
+using little_endian::Put16;
+using little_endian::Put32;
+
 void PutTag(ByteVector& v, const char* tag) {
   for (int i = 0; i < 4; ++i) v.push_back(static_cast<std::uint8_t>(~static_cast<unsigned>(tag[i])));
-}
-void Put16(ByteVector& v, unsigned x) {
-  v.push_back(static_cast<std::uint8_t>(x));
-  v.push_back(static_cast<std::uint8_t>(x >> 8));
-}
-void Put32(ByteVector& v, std::uint32_t x) {
-  Put16(v, x & 0xFFFF);
-  Put16(v, x >> 16);
 }
 
 std::uint32_t ColourAt(const Picture& p, std::size_t i) {

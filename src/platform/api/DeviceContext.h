@@ -2,7 +2,8 @@
 // context draws into the bitmap selected into it; other kinds (the window's
 // context drawing into the retained screen) derive from this class and
 // override AcquireTarget/ReleaseTarget, so every raster operation and text
-// call works on them unchanged.
+// call works on them unchanged. HDC (declared opaque with the base types)
+// points to one of these.
 #pragma once
 
 #include "platform/api/GdiBitmap.h"
@@ -12,12 +13,12 @@
 class CGdiFont;
 using HFONT = CGdiFont*;
 
-class CDeviceContext {
+struct HDC__ {
  public:
-  CDeviceContext() = default;
-  CDeviceContext(const CDeviceContext&) = delete;
-  CDeviceContext& operator=(const CDeviceContext&) = delete;
-  virtual ~CDeviceContext() = default;
+  HDC__() = default;
+  HDC__(const HDC__&) = delete;
+  HDC__& operator=(const HDC__&) = delete;
+  virtual ~HDC__() = default;
 
   // The bitmap drawing lands in, held until ReleaseTarget; null when there is
   // none. `changed` is the rectangle that was written (target coordinates),
@@ -46,6 +47,8 @@ class CDeviceContext {
   HBRUSH brush_ = nullptr;
   HFONT font_ = nullptr;
 };
+
+using CDeviceContext = HDC__;
 
 // Holds a context's target for one drawing operation.
 class CTargetLock {

@@ -55,8 +55,6 @@ class CGdiBitmap : public CGdiObject {
 };
 
 using HBITMAP = CGdiBitmap*;
-class CDeviceContext;
-using HDC = CDeviceContext*;
 
 // The pixel memory is returned through bits. The device context only matters
 // for palette-relative colour tables, which this layer does not offer.

@@ -31,17 +31,25 @@ TEST_F(SingleInstanceTest, ASecondCopyIsRefusedAndRaisesTheFirst) {
   std::atomic<int> raises{0};
   SetRaiseRequestHandler([&] { ++raises; });
   CInstanceLock first, second, other;
-  ASSERT_TRUE(first.Acquire("My Game"));
-  EXPECT_FALSE(second.Acquire("My Game"));
+  using Result = CInstanceLock::Result;
+  ASSERT_EQ(first.Acquire("My Game"), Result::Acquired);
+  EXPECT_EQ(second.Acquire("My Game"), Result::HeldElsewhere);
   EXPECT_FALSE(second.IsHeld());
-  EXPECT_TRUE(other.Acquire("Another Game"));  // titles are separate locks
+  EXPECT_EQ(other.Acquire("Another Game"), Result::Acquired);  // titles are separate locks
 
   EXPECT_TRUE(RequestRaise("My Game"));
   EXPECT_TRUE(WaitFor(raises, 1));
 
   first.Release();
   EXPECT_FALSE(RequestRaise("My Game"));  // nobody answers any more
-  EXPECT_TRUE(second.Acquire("My Game"));
+  EXPECT_EQ(second.Acquire("My Game"), Result::Acquired);
+}
+
+TEST_F(SingleInstanceTest, AMissingRuntimeFolderIsReportedAsUnavailable) {
+  ::setenv("XDG_RUNTIME_DIR", (runtime_.str() + "/missing").c_str(), 1);
+  CInstanceLock lock;
+  EXPECT_EQ(lock.Acquire("My Game"), CInstanceLock::Result::Unavailable);
+  EXPECT_FALSE(lock.IsHeld());
 }
 
 TEST_F(SingleInstanceTest, FileStemsAreSafeAndDistinct) {

@@ -112,19 +112,20 @@ CInstanceLock::CInstanceLock() : state_(std::make_unique<State>()) {}
 
 CInstanceLock::~CInstanceLock() { Release(); }
 
-bool CInstanceLock::Acquire(std::string_view title) {
+CInstanceLock::Result CInstanceLock::Acquire(std::string_view title) {
   Release();
   const std::string lockPath = InstanceRuntimeFolder() + "/" + InstanceFileStem(title) + ".lock";
   const int fd = ::open(lockPath.c_str(), O_RDWR | O_CREAT | O_CLOEXEC, 0600);
-  if (fd < 0) return false;
+  if (fd < 0) return Result::Unavailable;
   if (::flock(fd, LOCK_EX | LOCK_NB) != 0) {
+    const bool taken = errno == EWOULDBLOCK;
     ::close(fd);
-    return false;
+    return taken ? Result::HeldElsewhere : Result::Unavailable;
   }
   state_->lockFd = fd;
   // Without the socket a second copy still ends; it only cannot raise us.
   if (!state_->StartListening(title)) state_->StopListening();
-  return true;
+  return Result::Acquired;
 }
 
 void CInstanceLock::Release() {

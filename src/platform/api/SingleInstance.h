@@ -15,9 +15,13 @@ class CInstanceLock {
   CInstanceLock(const CInstanceLock&) = delete;
   CInstanceLock& operator=(const CInstanceLock&) = delete;
 
-  // Takes the lock named after title and starts answering raise requests;
-  // false when another process holds it (or the lock file cannot be made).
-  bool Acquire(std::string_view title);
+  enum class Result {
+    Acquired,     // ours until Release; raise requests are answered
+    HeldElsewhere,  // another copy runs
+    Unavailable,  // the lock file could not be made: nobody can tell
+  };
+  // Takes the lock named after title and starts answering raise requests.
+  Result Acquire(std::string_view title);
   void Release();
   bool IsHeld() const;
 

@@ -1,0 +1,109 @@
+// The application object: the configuration every subsystem reads (folders,
+// archive base names, title, music type, volumes and switches, window
+// position, display mode, font records, the clocks of game time), the start-up
+// checks and the registry values written at exit. One exists while the program
+// runs; g_gameApp points to it.
+#pragma once
+
+#include <string>
+
+#include "app/LanguageTable.h"
+#include "platform/api/Display.h"
+#include "platform/api/SingleInstance.h"
+#include "platform/api/WinTypes.h"
+#include "util/PlainString.h"
+
+class CGameApp {
+ public:
+  CGameApp();
+  virtual ~CGameApp();
+  CGameApp(const CGameApp&) = delete;
+  CGameApp& operator=(const CGameApp&) = delete;
+
+  // Reads "GAME.SUF"; always 1.
+  BOOL ReadStartUpConfig();
+  void WriteUserSettings();
+  // Program folder + "GAME.SUF", cut to size - 1 characters.
+  void GetConfigPath(char* buffer, int size) const;
+  std::string ConfigPath() const;
+
+  // The font record of a language, null outside 0 to 3.
+  const FontRecord* GetFontRecord(int language) const;
+  bool SetFontRecord(int language);
+
+  // True when another copy runs (its window is asked to come forward when
+  // bringForward is set); otherwise this copy now holds the lock.
+  bool CheckSingleInstance(const char* name, bool bringForward);
+  // False ends the start (the colour-depth box was shown).
+  bool CheckDisplay();
+  // Looks for the 800 x 600 mode at bitsPerPixel; the record holds the last
+  // mode enumerated.
+  bool FindFullScreenMode(int bitsPerPixel);
+  bool HasVoiceArchive() const;
+  bool HasMusicArchive();
+
+  CPlainString programDir;
+  HICON icon = nullptr;
+  std::string iconFile;  // "ICON" of GAME.SUF, for the window class's icon
+  HINSTANCE instance = nullptr;
+  CPlainString registryPath;
+  BYTE hasMmx = 0;
+  BYTE fullScreen = 0;
+  int cdDrive = -1;
+  BYTE voiceVolume = 0, musicVolume = 0, seVolume = 0;
+  BYTE voicePercent = 0, musicPercent = 0, sePercent = 0;
+  BYTE messageMode = 0;
+  BYTE musicType = 0;  // 1 MIDI, 2 streamed music, 4 CD audio
+  DWORD musicOn = 0, seOn = 0, voiceOn = 0;
+  DWORD textRadioAllowed = 0, voiceRadioAllowed = 0, textVoiceRadioAllowed = 0, speedControlAllowed = 0,
+        voiceTestAllowed = 0, seTestAllowed = 0, textOn = 0, voiceControlsAllowed = 0, seControlsAllowed = 0,
+        musicControlsAllowed = 0, clickEndsSkip = 0;
+  BYTE loadSaveByScript = 0;
+  BYTE rightClickHides = 0;
+  BYTE faceVariantB = 0;
+  BYTE textSpeed = 0;
+  std::string startScenario;
+  std::string helpFile;
+  std::string saveDir, dataDir, voiceDir;
+  std::string scenarioBase, graphicsBase, midiBase, musicBase, seBase, voiceBase, dataBase;
+  int windowX = 0, windowY = 0;
+  DEVMODEA displayMode{};
+  BYTE displayBits = 0;  // bit 0: an 800 x 600 mode at the desktop depth; bit 1: desktop above 800 x 600
+  std::string title;
+  std::string className;
+  BYTE voiceAvailable = 0;
+  BYTE messageToSaveTitle = 0;
+  BYTE logEnabled = 0;
+  DWORD tickBase = 0;
+  DWORD inactiveTotal = 0;
+  DWORD lastIdleTime = 0;
+  FontRecord fontRecords[kLanguageCount]{};
+  DWORD voiceTestCount = 0;
+  DWORD musicArchiveKnown = 0, musicArchivePresent = 0;
+
+ private:
+  void ReadRegistryPath(const std::string& configPath);
+  void ReadMusicType(const std::string& configPath);
+  void SetStartUpVolumes();
+  bool ArchiveExists(const std::string& base) const;
+};
+
+extern CGameApp* g_gameApp;
+// The lock that keeps a second copy of the game from starting.
+extern CInstanceLock g_instanceMutex;
+// 0: text is measured with the font of the device context; other values: half
+// the font size per character.
+extern int g_textMeasureMode;
+
+// Reads key of section "StartUpInfo" of the file into buffer.
+DWORD ReadStartUpString(const char* key, const char* defaultValue, char* buffer, DWORD size, const char* filePath);
+// The program folder as a system path with a trailing backslash.
+std::string GetProgramDirectory();
+// The language from "GAME.SUF" and the ANSI code page.
+int DetectLanguage(const char* configPath);
+// Splits text in place; returns the number of tokens (an empty one is null).
+int SplitList(char** tokens, int maxCount, char* text);
+bool HasMmx();
+int SetCellTextMeasure(int mode);
+// The font record of the current language.
+const FontRecord* GetCurrentFontRecord();

@@ -22,4 +22,6 @@ class CScenarioHost {
   virtual bool ClickEndsSkip() = 0;
   virtual void StopSoundSlot(int slot, bool release) = 0;
   virtual void ClearCursorOverride() = 0;
+  // Ends the message of every message window and every choice (after a load).
+  virtual void EndMessagesAndChoices() {}
 };

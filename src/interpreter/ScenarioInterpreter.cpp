@@ -25,6 +25,8 @@ constexpr BYTE kReadSkipOn = 2;   // skipping of read messages is on
 CScenarioInterpreter::CScenarioInterpreter(CScenarioHost& host, std::unique_ptr<CScenarioSource> scenarioSet,
                                            const char* scenarioBase, const char* startScenario)
     : host(host), scenarioSet(std::move(scenarioSet)), startScenario(startScenario ? startScenario : "") {
+  persistentFlagCount = ReadPersistentFlagCount() & 0xFFFF;
+  persistentVariableCount = ReadPersistentVariableCount() & 0xFFFF;
   scenario.Reset(kInitialBufferSize);
   variables = std::make_unique<CVariableTable>();
   flags = std::make_unique<CFlagTable>();

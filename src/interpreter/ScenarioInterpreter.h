@@ -10,8 +10,10 @@
 
 #include "interpreter/BitArray.h"
 #include "interpreter/FlagTable.h"
+#include "interpreter/SaveRecord.h"
 #include "interpreter/ScenarioImage.h"
 #include "interpreter/VariableTable.h"
+#include "platform/api/LocalTime.h"
 #include "platform/api/WinTypes.h"
 
 class CScenarioHost;
@@ -120,6 +122,27 @@ class CScenarioInterpreter {
   BYTE GetSubScenarioDepth() const { return subScenarioDepth; }
   CVariableTable* GetVariables() { return variables.get(); }
   CFlagTable* GetFlags() { return flags.get(); }
+  CFlagTable* GetMessageFlags() { return messageFlags.get(); }
+  bool AreMessageFlagsEnabled() const { return messageFlagsEnabled != 0; }
+
+  // Games in the slots of the system save file (ScenarioInterpreterSave.cpp).
+  // The thumbnail shows the displayed screen (layer -1) or the given layer.
+  bool SaveGame(int slot, int thumbnailLayer = -1);
+  // Always true, as the load opcode expects; the outcome shows in its boxes.
+  BOOL LoadGame(int slot);
+  void LoadGameAndRefresh(int slot);
+  bool GetSlotInfo(int slot, BYTE* buffer) const;  // 160 bytes
+  bool GetSlotTime(int slot, SYSTEMTIME* time) const;
+  void SetSaveInfo(const BYTE* info);  // 160 bytes
+  void GetSaveInfo(BYTE* info) const;
+  void SetSaveInfoTitle(const char* text);
+  void SetSaveInfoText(const char* text);
+  DWORD ReadPersistentFlagCount() const;
+  DWORD ReadPersistentVariableCount() const;
+  DWORD GetPersistentFlagCount() const { return persistentFlagCount; }
+  DWORD GetPersistentVariableCount() const { return persistentVariableCount; }
+  bool SaveMessageFlags();
+  BOOL LoadMessageFlags();
 
  private:
   struct SubScenarioEntry {
@@ -140,6 +163,9 @@ class CScenarioInterpreter {
   // `call` is set; returns what the handler returns.
   int JumpToLabelOrContinue(WORD label, bool call, DWORD returnOffset);
   int ChooseLabelFromList(DWORD length, bool call);
+  // A load that read its record in full; false leaves flags, variables and
+  // the save-info text as they were.
+  bool LoadGameRecord(int slot);
 
   // Flow handlers (opcode table).
   int OpJumpScenario(DWORD length);
@@ -189,6 +215,9 @@ class CScenarioInterpreter {
   BYTE insideReadBlock = 0;
   std::unique_ptr<CFlagTable> messageFlags;
   BYTE messageFlagsEnabled = 0;
+  SaveInfoText saveInfo = {};
+  DWORD persistentFlagCount = 0;
+  DWORD persistentVariableCount = 0;
 
   BYTE bgmMode = 0;
   BYTE bgmPlaying = 0;

@@ -67,13 +67,24 @@ TEST_F(SaveLoadTest, SaveThenLoadRestoresTheGameAndRunsLoad) {
   ASSERT_TRUE(in.SaveGame(2));
   EXPECT_EQ(g_systemSaveFile.GetEntry(2), 7376u);
 
+  // The file as the layout gives it, built independently; the time is the save's own.
   const std::vector<BYTE> disk = OnDisk();
-  ASSERT_EQ(disk.size(), 7376u + savefile::kRecordFixedSize + 256 + 4 * 2048);
-  EXPECT_GE(disk[7376] | (disk[7377] << 8), 2024);  // the local time of the save
-  EXPECT_EQ(disk[7376 + 16], 40);     // bitmap header
-  EXPECT_EQ(disk[7376 + 24], 0xAE);   // height -82: top-down
-  EXPECT_EQ(disk[7376 + 27116], 't');  // save-info text
-  EXPECT_EQ(disk[7376 + 27276 + 1], 0x08);  // flag 11
+  ASSERT_GE(disk.size(), 7376u + 16);
+  savefile::Record record;
+  WORD* time[] = {&record.time.year, &record.time.month, &record.time.dayOfWeek, &record.time.day,
+                  &record.time.hour, &record.time.minute, &record.time.second, &record.time.milliseconds};
+  for (int k = 0; k < 8; ++k) *time[k] = static_cast<WORD>(disk[7376 + 2 * k] | (disk[7377 + 2 * k] << 8));
+  EXPECT_GE(record.time.year, 2024);
+  record.title = "title 11";
+  record.text = "text 11";
+  record.flagBytes.assign(256, 0);
+  record.flagBytes[1] = 0x08;
+  record.variables.assign(2048, 0);
+  record.variables[11] = 33;
+  savefile::SaveFileImage expected;
+  expected.SetAllOptionValues(0xFFFFFFFFu);
+  expected.AppendRecord(2, record);
+  EXPECT_EQ(disk, expected.Bytes());
 
   SetState(5);
   ASSERT_TRUE(in.LoadGame(2));

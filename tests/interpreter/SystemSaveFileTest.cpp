@@ -166,7 +166,7 @@ TEST_F(SystemSaveFileTest, SlotQueriesAndPartOffsets) {
   savefile::SaveFileImage image;
   GameState state(1);
   image.AppendRecord(7, state.ImageRecord(noon));
-  image.WriteTo(HostPath());
+  image.WriteTo(folder.str() + "/ZORBALUN.SAV");  // found whatever the case of its name
   CSystemSaveFile file;
   ASSERT_TRUE(file.Open(SystemPath().c_str()));
 
@@ -226,6 +226,8 @@ TEST_F(SystemSaveFileTest, GrownRecordMovesToTheEndAndLeavesItsNeighbourAlone) {
   three.flags.Apply(4000, 1);
   ASSERT_TRUE(file.WriteSaveRecord(3, three.Record(noon)));
   const std::vector<BYTE> after = OnDisk();
+  ASSERT_EQ(before.size(), 7376u + 2 * kRecord2048);
+  ASSERT_GT(after.size(), before.size());
   EXPECT_EQ(file.GetEntry(3), 7376u + 2 * kRecord2048);
   EXPECT_TRUE(std::equal(before.begin() + 7376, before.end(), after.begin() + 7376));  // old bytes untouched
 

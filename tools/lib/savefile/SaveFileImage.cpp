@@ -5,6 +5,8 @@
 #include <iterator>
 #include <stdexcept>
 
+#include "lib/LittleEndian.h"
+
 namespace savefile {
 
 namespace {
@@ -17,11 +19,6 @@ void Put16(std::vector<BYTE>& out, std::size_t at, DWORD v) {
 void Put32(std::vector<BYTE>& out, std::size_t at, DWORD v) {
   Put16(out, at, v & 0xFFFF);
   Put16(out, at + 2, v >> 16);
-}
-
-void Push32(std::vector<BYTE>& out, DWORD v) {
-  out.resize(out.size() + 4);
-  Put32(out, out.size() - 4, v);
 }
 
 void PutText(std::vector<BYTE>& out, std::size_t at, std::string_view text) {
@@ -45,7 +42,7 @@ std::vector<BYTE> RecordBytes(const Record& record) {
   PutText(out, 27116, record.title);
   PutText(out, 27116 + 80, record.text);
   out.insert(out.end(), record.flagBytes.begin(), record.flagBytes.end());
-  for (std::int32_t v : record.variables) Push32(out, static_cast<DWORD>(v));
+  for (std::int32_t v : record.variables) little_endian::Put32(out, static_cast<DWORD>(v));
   out.resize(out.size() + 48, 0);
   return out;
 }
@@ -96,7 +93,7 @@ DWORD SaveFileImage::AppendMessageFlags(std::span<const BYTE> flagBytes) {
 
 DWORD SaveFileImage::AppendFlagArea(DWORD count, std::span<const BYTE> packed) {
   std::vector<BYTE> area;
-  Push32(area, count);
+  little_endian::Put32(area, count);
   std::vector<BYTE> body((count + 7) / 8 + 4, 0);
   std::copy_n(packed.begin(), std::min(packed.size(), body.size()), body.begin());
   body.resize((body.size() + 3) / 4 * 4, 0);
@@ -108,8 +105,8 @@ DWORD SaveFileImage::AppendFlagArea(DWORD count, std::span<const BYTE> packed) {
 
 DWORD SaveFileImage::AppendVariableArea(std::span<const std::int32_t> values) {
   std::vector<BYTE> area;
-  Push32(area, static_cast<DWORD>(values.size()));
-  for (std::int32_t v : values) Push32(area, static_cast<DWORD>(v));
+  little_endian::Put32(area, static_cast<DWORD>(values.size()));
+  for (std::int32_t v : values) little_endian::Put32(area, static_cast<DWORD>(v));
   const DWORD offset = Append(area);
   SetEntry(61, offset);
   return offset;

@@ -215,6 +215,11 @@ bool CSystemSaveFile::ReadSlotInfo(int slot, SaveInfoText& info) const {
   return true;
 }
 
+bool CSystemSaveFile::ReadSlotThumbnail(int slot, std::span<BYTE, kThumbnailPixelsSize> pixels) const {
+  return SlotHasData(slot) && ReadableAt(slot) >= kRecordThumbnailPixelsOffset + kThumbnailPixelsSize &&
+         ReadAt(GetEntry(slot) + kRecordThumbnailPixelsOffset, pixels);
+}
+
 int CSystemSaveFile::FindNewestSave() const {
   int newest = -1;
   unsigned long long newestDate = 0, newestTime = 0;

@@ -86,6 +86,8 @@ class CSystemSaveFile {
   DWORD GetSlotPartOffset(int slot, int part, DWORD flagBytes) const;
   bool ReadSlotTime(int slot, SYSTEMTIME& time) const;
   bool ReadSlotInfo(int slot, SaveInfoText& info) const;
+  // The 27060 pixel bytes behind the slot's bitmap header.
+  bool ReadSlotThumbnail(int slot, std::span<BYTE, kThumbnailPixelsSize> pixels) const;
   int FindNewestSave() const;
   // Writes a whole record into a slot: in place when it fits there, else at
   // the end of the file. False when the slot's offset lies past the end of

@@ -165,7 +165,10 @@ TEST_F(SystemSaveFileTest, RecordsMatchTheLayoutAndRewriteInPlace) {
 TEST_F(SystemSaveFileTest, SlotQueriesAndPartOffsets) {
   savefile::SaveFileImage image;
   GameState state(1);
-  image.AppendRecord(7, state.ImageRecord(noon));
+  savefile::Record record = state.ImageRecord(noon);
+  record.pixels.assign(savefile::kThumbnailPixelsSize, 0x5A);
+  record.pixels.back() = 0x77;
+  image.AppendRecord(7, record);
   image.WriteTo(folder.str() + "/ZORBALUN.SAV");  // found whatever the case of its name
   CSystemSaveFile file;
   ASSERT_TRUE(file.Open(SystemPath().c_str()));
@@ -183,6 +186,11 @@ TEST_F(SystemSaveFileTest, SlotQueriesAndPartOffsets) {
   EXPECT_TRUE(file.ReadSlotInfo(7, info));
   EXPECT_EQ(info, state.info);
   EXPECT_FALSE(file.ReadSlotInfo(5, info));
+  std::vector<BYTE> pixels(kThumbnailPixelsSize);
+  ASSERT_TRUE(file.ReadSlotThumbnail(7, std::span<BYTE, kThumbnailPixelsSize>(pixels)));
+  EXPECT_EQ(pixels.front(), 0x5A);
+  EXPECT_EQ(pixels.back(), 0x77);
+  EXPECT_FALSE(file.ReadSlotThumbnail(5, std::span<BYTE, kThumbnailPixelsSize>(pixels)));
   SYSTEMTIME time;
   ASSERT_TRUE(file.ReadSlotTime(7, time));
   EXPECT_EQ(time.wYear, 2024);

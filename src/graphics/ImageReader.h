@@ -17,6 +17,10 @@ class CImageReader {
   CImageReader() = default;
   virtual ~CImageReader() = default;
 
+  // The image load chain on one item: tag-headed, then raw record, then
+  // scrambled PNG; the first reader that succeeds gives the surface.
+  std::unique_ptr<CSurface> LoadAnyImage(Bytes item);
+
   // Tag-headed images: a four-byte tag stored bitwise inverted.
   static int ReadImageTag(Bytes file);
   std::unique_ptr<CSurface> LoadTagHeadedImage(Bytes file);
@@ -26,6 +30,20 @@ class CImageReader {
   std::unique_ptr<CSurface> Read256G(Bytes file);
   std::unique_ptr<CSurface> ReadFull(Bytes file);
 
+  // Raw image records: a 48-byte header, pixel code and an optional parts table.
+  std::unique_ptr<CSurface> ReadRawImage(Bytes record);
+  std::unique_ptr<CSurface> LoadRawImage(Bytes record, bool alpha, BYTE noMask);
+  // Raw pixel code into exactly out.size() pixels (blue, green, red, alpha as
+  // one value each); pixels the code does not reach stay as they are.
+  static void DecodeRaw32(std::span<std::uint32_t> out, Bytes code, int width);
+  static void DecodeRaw32Plain(std::span<std::uint32_t> out, Bytes code, int width);
+  static void DecodeRaw32Sse2(std::span<std::uint32_t> out, Bytes code, int width);
+  static bool StoreBgra(CSurface& surface, const std::uint32_t* pixels, int width, int height, bool alpha);
+
+  // Scrambled PNG containers and their PNG body (8-bit RGB or RGBA only).
+  std::unique_ptr<CSurface> LoadScrambledPng(Bytes container);
+  static std::unique_ptr<CSurface> DecodePng(Bytes png);
+
   // Decodes FULL pixel code into exactly out.size() bytes of padded 24-bit
   // rows; bytes the code does not reach stay as they are.
   static void DecodeFull24(std::span<BYTE> out, Bytes code);
@@ -33,6 +51,7 @@ class CImageReader {
   static int Convert24To32(BYTE* dst, const BYTE* src, int height, int width);
 
  private:
+  static void ReadParts(CSurface& surface, Bytes table);
   static bool Decode256G(BYTE* pixels, std::size_t size, Bytes stream);
-  static bool MaskFromBlackEntries(CSurface& surface);
+  static void MaskFromBlackEntries(CSurface& surface);
 };

@@ -135,7 +135,7 @@ bool CImageReader::Decode256G(BYTE* pixels, std::size_t size, Bytes stream) {
 // The mask bit is set where the pixel's palette entry is pure black: the
 // colour table is swapped for a black-or-white one while the colour bitmap is
 // copied into the mask.
-bool CImageReader::MaskFromBlackEntries(CSurface& surface) {
+void CImageReader::MaskFromBlackEntries(CSurface& surface) {
   const RGBQUAD* palette = DibColorTable(surface.ColourHeader());
   RGBQUAD table[256];
   for (int i = 0; i < 256; ++i) {
@@ -149,7 +149,6 @@ bool CImageReader::MaskFromBlackEntries(CSurface& surface) {
   SetDIBColorTable(colour, 0, 256, table);
   BitBlt(mask, 0, 0, size.cx, size.cy, colour, 0, 0, SRCCOPY);
   SetDIBColorTable(colour, 0, 256, palette);
-  return true;
 }
 
 std::unique_ptr<CSurface> CImageReader::Read256G(Bytes file) {
@@ -164,7 +163,7 @@ std::unique_ptr<CSurface> CImageReader::Read256G(Bytes file) {
   auto surface = std::make_unique<CSurface>();
   if (!surface->Create8(width, height, file.data() + k256GPalette)) return nullptr;
   Decode256G(surface->Pixels(), stride * static_cast<std::size_t>(height), file.subspan(k256GHeaderEnd));
-  if (!MaskFromBlackEntries(*surface)) return nullptr;
+  MaskFromBlackEntries(*surface);
   return surface;
 }
 

@@ -1,6 +1,6 @@
 // image-tool: writes every image kind the program reads from a PNG or BMP,
 // and decodes them back through the program's own readers.
-//   image-tool encode --kind 256g|full|mask|rule IN OUT
+//   image-tool encode --kind 256g|full|raw|png|mask|rule IN OUT [--parts PARTS.txt]
 //   image-tool decode IN OUT.bmp [--mask MASK.bmp]
 #include <cstdio>
 #include <cstring>
@@ -9,13 +9,14 @@
 
 #include "graphics/ImageReader.h"
 #include "lib/PictureFiles.h"
+#include "lib/RawImageWriter.h"
 #include "lib/TagHeadedWriter.h"
 
 namespace {
 
 int Usage() {
   std::fprintf(stderr,
-               "usage: image-tool encode --kind 256g|full|mask|rule IN OUT\n"
+               "usage: image-tool encode --kind 256g|full|raw|png|mask|rule IN OUT [--parts PARTS.txt]\n"
                "       image-tool decode IN OUT.bmp [--mask MASK.bmp]\n");
   return 2;
 }
@@ -37,8 +38,15 @@ ByteVector EncodeRule(const Picture& p) {
 
 // A hit mask keeps the index values of a palette picture; any other picture
 // gives its distinct colours in order of appearance.
-bool Encode(const std::string& kind, const Picture& picture, ByteVector& out, std::string& error) {
+// Raw records and containers carry the parts table when one is given.
+bool Encode(const std::string& kind, const Picture& picture, const std::vector<PartsRecord>& parts, ByteVector& out,
+            std::string& error) {
   if (kind == "256g" || kind == "mask") return tag_headed::Encode256G(picture, out, error);
+  if (kind == "raw") return raw_images::EncodeRawRecord(picture, parts, out, error);
+  if (kind == "png") {
+    out = raw_images::EncodeScrambledPng(picture, parts);
+    return !out.empty();
+  }
   if (kind == "full") {
     out = tag_headed::EncodeFull(picture);
     return true;
@@ -51,15 +59,27 @@ bool Encode(const std::string& kind, const Picture& picture, ByteVector& out, st
   return false;
 }
 
+bool ReadParts(const char* path, std::vector<PartsRecord>& parts, std::string& error) {
+  ByteVector text;
+  if (!picture_files::ReadFile(path, text)) {
+    error = std::string("cannot read ") + path;
+    return false;
+  }
+  return raw_images::ParsePartsText(std::string(text.begin(), text.end()), parts, error);
+}
+
 int RunEncode(int argc, char** argv) {
-  if (argc != 6 || std::strcmp(argv[2], "--kind") != 0) return Usage();
+  const bool withParts = argc == 8 && std::strcmp(argv[6], "--parts") == 0;
+  if ((argc != 6 && !withParts) || std::strcmp(argv[2], "--kind") != 0) return Usage();
+  std::vector<PartsRecord> parts;
+  std::string error;
+  if (withParts && !ReadParts(argv[7], parts, error)) return Fail(error);
   ByteVector input;
   if (!picture_files::ReadFile(argv[4], input)) return Fail(std::string("cannot read ") + argv[4]);
   Picture picture;
-  std::string error;
   if (!picture_files::DecodePicture(input, picture, error)) return Fail(std::string(argv[4]) + ": " + error);
   ByteVector out;
-  if (!Encode(argv[3], picture, out, error)) return Fail(error);
+  if (!Encode(argv[3], picture, parts, out, error)) return Fail(error);
   if (!picture_files::WriteFile(argv[5], out)) return Fail(std::string("cannot write ") + argv[5]);
   return 0;
 }
@@ -90,7 +110,7 @@ int RunDecode(int argc, char** argv) {
   ByteVector input;
   if (!picture_files::ReadFile(argv[2], input)) return Fail(std::string("cannot read ") + argv[2]);
   CImageReader reader;
-  std::unique_ptr<CSurface> surface = reader.LoadTagHeadedImage(input);
+  std::unique_ptr<CSurface> surface = reader.LoadAnyImage(input);
   if (!surface) return Fail(std::string(argv[2]) + ": not a readable image");
   Picture picture;
   std::vector<std::uint8_t> opacity;

@@ -79,6 +79,37 @@ TEST_F(ImageToolTest, TagHeadedKindsRoundTripThroughTheProgramsReaders) {
   }
 }
 
+TEST_F(ImageToolTest, RawRecordsAndContainersKeepAlphaAndParts) {
+  const Picture in = Sample();
+  ASSERT_TRUE(picture_files::WriteFile(Path("in.png"), picture_files::EncodePng(in)));
+  const std::string text = "1 2 3 4 5 6\n-7 8 9 10 11 12\n";
+  ASSERT_TRUE(picture_files::WriteFile(Path("parts.txt"), ByteVector(text.begin(), text.end())));
+  for (const char* kind : {"raw", "png"}) {
+    ASSERT_EQ(Run(std::string("encode --kind ") + kind + " " + Path("in.png") + " " + Path("img") + " --parts " +
+                  Path("parts.txt")),
+              0)
+        << kind;
+    ASSERT_EQ(Run("decode " + Path("img") + " " + Path("out.bmp") + " --mask " + Path("mask.bmp")), 0) << kind;
+    const Picture out = ReadBack("out.bmp");
+    const Picture mask = ReadBack("mask.bmp");
+    for (int i = 0; i < 12; ++i) {
+      for (int c = 0; c < 3; ++c) EXPECT_EQ(out.Pixel(i % 4, i / 4)[c], in.bgra[i * 4 + c]) << kind << " pixel " << i;
+      EXPECT_EQ(mask.Pixel(i % 4, i / 4)[0], in.bgra[i * 4 + 3]) << kind << " pixel " << i;
+    }
+    ByteVector file;
+    ASSERT_TRUE(picture_files::ReadFile(Path("img"), file));
+    CImageReader reader;
+    auto s = reader.LoadAnyImage(file);
+    ASSERT_NE(s, nullptr);
+    ASSERT_EQ(s->partsCount, 2) << kind;
+    EXPECT_EQ(s->parts[1].dstX, -7);
+    EXPECT_EQ(s->parts[1].height, 12);
+  }
+  const std::string bad = "1 2 3\n";
+  ASSERT_TRUE(picture_files::WriteFile(Path("bad.txt"), ByteVector(bad.begin(), bad.end())));
+  EXPECT_EQ(Run("encode --kind raw " + Path("in.png") + " " + Path("img") + " --parts " + Path("bad.txt")), 1);
+}
+
 TEST_F(ImageToolTest, MasksKeepPaletteIndicesAndBadInputFails) {
   Picture p;
   p.width = 2;

@@ -4,6 +4,7 @@
 #include <vector>
 
 #include "platform/api/Clock.h"
+#include "platform/api/CodePage.h"
 #include "platform/api/Display.h"
 #include "platform/api/MessageBox.h"
 #include "platform/headless/HeadlessPlatform.h"
@@ -63,21 +64,24 @@ TEST(HeadlessMessageBoxes, PolicyPressesItsButtonOrTheDefault) {
   EXPECT_FALSE(CHeadlessMessageBoxes::ParsePolicy("maybe"));
 }
 
-TEST(HeadlessMessageBoxes, RecordsAndPrintsEachBox) {
+// Texts arrive as code-page bytes and are recorded and printed as UTF-8.
+TEST(HeadlessMessageBoxes, RecordsAndPrintsEachBoxInUtf8) {
   CHeadlessPlatform platform;
+  UINT previous = SetMultibyteCodePage(CP_WESTERN);
   std::FILE* out = std::tmpfile();
   ASSERT_TRUE(out);
   platform.MessageBoxes().SetOutput(out);
-  MessageBoxA(nullptr, "Can't go on.", "TITLE", MB_OK | MB_ICONSTOP);
+  MessageBoxA(nullptr, "Can\x92t go on.", "TITLE", MB_OK | MB_ICONSTOP);
+  SetMultibyteCodePage(previous);
   ASSERT_EQ(platform.MessageBoxes().Records().size(), 1u);
   const auto& record = platform.MessageBoxes().Records()[0];
   EXPECT_EQ(record.request.caption, "TITLE");
-  EXPECT_EQ(record.request.text, "Can't go on.");
+  EXPECT_EQ(record.request.text, "Can\u2019t go on.");
   EXPECT_EQ(record.answer, IDOK);
   std::rewind(out);
   char line[128] = {};
   ASSERT_TRUE(std::fgets(line, sizeof line, out));
-  EXPECT_STREQ(line, "msgbox TITLE | Can't go on. | 16\n");
+  EXPECT_STREQ(line, "msgbox TITLE | Can\u2019t go on. | 16\n");
   std::fclose(out);
 }
 

@@ -3,10 +3,16 @@
 #include <algorithm>
 #include <atomic>
 
+#include "platform/api/CodePage.h"
+
 namespace {
 std::atomic<IMessageBoxBackend*> g_boxes{nullptr};
 
-std::string DisplayText(const char* bytes) { return bytes ? std::string(bytes) : std::string(); }
+// Box texts are in the runtime's multibyte code page, which is the game's
+// language code page once text has been measured and the locale's before.
+std::string DisplayText(const char* bytes) {
+  return bytes ? ConvertToUtf8(GetMultibyteCodePage(), bytes) : std::string();
+}
 }  // namespace
 
 void SetMessageBoxBackend(IMessageBoxBackend* backend) { g_boxes.store(backend); }

@@ -4,6 +4,8 @@
 #include <atomic>
 
 #include "platform/api/CodePage.h"
+#include "platform/api/MessageQueue.h"
+#include "platform/api/Window.h"
 
 namespace {
 std::atomic<IMessageBoxBackend*> g_boxes{nullptr};
@@ -26,7 +28,14 @@ int MessageBoxA(HWND owner, const char* text, const char* caption, UINT type) {
   request.caption = caption ? DisplayText(caption) : std::string("Error");
   request.text = DisplayText(text);
   request.type = type;
-  return backend->Show(request);
+  // The box is modal: its owner takes no input while it is open.
+  bool disableOwner = owner && IsWindowEnabled(owner);
+  if (disableOwner) EnableWindow(owner, FALSE);
+  EnterModalLoop();
+  int answer = backend->Show(request);
+  LeaveModalLoop();
+  if (disableOwner) EnableWindow(owner, TRUE);
+  return answer;
 }
 
 std::vector<int> MessageBoxButtons(UINT type) {

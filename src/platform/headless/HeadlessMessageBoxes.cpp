@@ -2,6 +2,8 @@
 
 #include <algorithm>
 
+#include "platform/api/Trace.h"
+
 std::optional<CHeadlessMessageBoxes::Policy> CHeadlessMessageBoxes::ParsePolicy(std::string_view name) {
   if (name == "ok") return Policy::Ok;
   if (name == "yes") return Policy::Yes;
@@ -26,6 +28,8 @@ int CHeadlessMessageBoxes::Answer(UINT type) const {
 int CHeadlessMessageBoxes::Show(const MessageBoxRequest& request) {
   int answer = Answer(request.type);
   records_.push_back({request, answer});
+  TraceLine("msgbox " + request.caption + " | " + request.text + " | " + std::to_string(request.type) + " -> " +
+            MessageBoxButtonLabel(answer));
   if (output_) {
     std::fprintf(output_, "msgbox %s | %s | %u\n", request.caption.c_str(), request.text.c_str(), request.type);
     std::fflush(output_);

@@ -1,10 +1,12 @@
-// The headless backend: a virtual clock, message boxes answered by policy and
-// a fixed desktop. Constructing it installs every service; destroying it puts
-// the layer's defaults back.
+// The headless backend: a virtual clock, message boxes answered by policy, a
+// fixed desktop, and a window host with scripted events and frame captures.
+// Constructing it installs every service; destroying it puts the layer's
+// defaults back.
 #pragma once
 
 #include "platform/headless/HeadlessDisplay.h"
 #include "platform/headless/HeadlessMessageBoxes.h"
+#include "platform/headless/HeadlessWindowHost.h"
 #include "platform/headless/VirtualClock.h"
 
 class CHeadlessPlatform {
@@ -17,9 +19,11 @@ class CHeadlessPlatform {
   CVirtualClock& Clock() { return clock_; }
   CHeadlessMessageBoxes& MessageBoxes() { return boxes_; }
   CHeadlessDisplay& Display() { return display_; }
+  CHeadlessWindowHost& Windows() { return windows_; }
 
  private:
   CVirtualClock clock_;
   CHeadlessMessageBoxes boxes_;
   CHeadlessDisplay display_;
+  CHeadlessWindowHost windows_{clock_};
 };

@@ -16,13 +16,6 @@ DWORD ReadU32(const BYTE* p) {
 // The runtime library's case folding for _stricmp: only A to Z, to lower case.
 unsigned FoldCase(unsigned char c) { return (c >= 'A' && c <= 'Z') ? c + ('a' - 'A') : c; }
 
-// Length of the part of an entry name that is compared.
-std::size_t KeyLength(const BYTE* entryName, bool wholeName) {
-  std::size_t length = 0;
-  while (length < kNameSize && entryName[length] != 0 && (wholeName || entryName[length] != '.')) ++length;
-  return length;
-}
-
 // Probes of the signed lookup: enough for 262,142 entries.
 constexpr int kHalvingProbes = 18;
 
@@ -106,10 +99,10 @@ DWORD CArchiveEntryTable::EntryField(LONG index, std::size_t field) const {
 }
 
 int CArchiveEntryTable::CompareKey(const char* searched, const BYTE* entryName, bool wholeName) {
-  const std::size_t keyLength = KeyLength(entryName, wholeName);
   for (std::size_t i = 0;; ++i) {
     const unsigned a = FoldCase(static_cast<unsigned char>(searched[i]));
-    const unsigned b = i < keyLength ? FoldCase(entryName[i]) : 0;
+    const bool inKey = i < kNameSize && entryName[i] != 0 && (wholeName || entryName[i] != '.');
+    const unsigned b = inKey ? FoldCase(entryName[i]) : 0;
     if (a != b) return static_cast<int>(a) - static_cast<int>(b);
     if (a == 0) return 0;
   }

@@ -107,6 +107,15 @@ void WriteFolderArchive(const std::filesystem::path& folder, std::span<const Arc
   for (const ArchiveItem& item : items) WriteBinaryFile(folder / item.name, item.data);
 }
 
+void WriteArchive(const std::filesystem::path& out, int kind, std::span<const ArchiveItem> items) {
+  switch (kind) {
+    case kFolder: return WriteFolderArchive(out, items);
+    case kUnsigned: return WriteBinaryFile(out, WriteUnsignedArchive(items));
+    case kSigned: return WriteBinaryFile(out, WriteSignedArchive(items));
+    default: throw std::invalid_argument("unknown archive kind");
+  }
+}
+
 std::vector<ArchiveItem> ReadFolderItems(const std::filesystem::path& folder) {
   std::vector<ArchiveItem> items;
   for (const auto& entry : std::filesystem::directory_iterator(folder)) {

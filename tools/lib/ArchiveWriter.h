@@ -21,6 +21,10 @@ std::vector<BYTE> WriteUnsignedArchive(std::span<const ArchiveItem> items);
 std::vector<BYTE> WriteSignedArchive(std::span<const ArchiveItem> items);
 void WriteFolderArchive(const std::filesystem::path& folder, std::span<const ArchiveItem> items);
 
+// Writes an archive of a kind (archive_layout::kFolder, kUnsigned, kSigned) at
+// out: a folder of that name, or a file.
+void WriteArchive(const std::filesystem::path& out, int kind, std::span<const ArchiveItem> items);
+
 // The regular files of a folder (not its subfolders), sorted by name.
 std::vector<ArchiveItem> ReadFolderItems(const std::filesystem::path& folder);
 

@@ -72,6 +72,9 @@ constexpr DWORD MAKELONG(WORD lo, WORD hi) { return static_cast<DWORD>(lo) | (st
 struct HWND__;
 using HWND = HWND__*;
 
+// Kernel object handles (open files so far, FileHandle.h); opaque to the caller.
+using HANDLE = void*;
+
 // COM-style result codes: negative values are failures.
 using HRESULT = std::int32_t;
 constexpr HRESULT S_OK = 0;

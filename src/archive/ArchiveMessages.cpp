@@ -1,0 +1,16 @@
+#include "archive/ArchiveMessages.h"
+
+#include "app/ResourceIds.h"
+#include "platform/api/MessageBox.h"
+
+std::string FailToOpenText(const char* name) {
+  std::string text = LoadTableString(kStringFailToOpen);
+  const std::size_t slot = text.find("%s");
+  if (slot != std::string::npos) text.replace(slot, 2, name ? name : "");
+  return text;
+}
+
+void ShowFailToOpenBox(const char* name) {
+  // The framework's box: no caption of its own, so the layer's default stands in.
+  MessageBoxA(nullptr, FailToOpenText(name).c_str(), nullptr, MB_ICONSTOP);
+}

@@ -9,6 +9,7 @@
 #include "archive/ArchiveEntryTable.h"
 #include "archive/ArchiveLayout.h"
 #include "lib/BinaryFile.h"
+#include "lib/LittleEndian.h"
 
 using namespace archive_layout;
 
@@ -47,23 +48,19 @@ std::vector<const ArchiveItem*> CheckedAndSorted(std::span<const ArchiveItem> it
   return sorted;
 }
 
-void PutU16(std::vector<BYTE>& out, std::size_t at, std::size_t value) {
-  out[at] = static_cast<BYTE>(value);
-  out[at + 1] = static_cast<BYTE>(value >> 8);
-}
-
-void PutU32(std::vector<BYTE>& out, std::size_t at, std::uint64_t value) {
-  if (value > std::numeric_limits<DWORD>::max()) throw std::invalid_argument("archive larger than 4 GiB");
-  for (int i = 0; i < 4; ++i) out[at + i] = static_cast<BYTE>(value >> (8 * i));
-}
-
-void PutName(std::vector<BYTE>& out, std::size_t at, const std::string& name) {
+void AppendName(std::vector<BYTE>& out, const std::string& name) {
   const PaddedName padded = PadName(name);
-  std::copy(padded.begin(), padded.end(), out.begin() + static_cast<std::ptrdiff_t>(at));
+  out.insert(out.end(), padded.begin(), padded.end());
 }
 
-void AppendData(std::vector<BYTE>& out, const ArchiveItem& item) {
-  out.insert(out.end(), item.data.begin(), item.data.end());
+// Offsets are 32 bits: the whole archive must stay below 4 GiB.
+DWORD CheckedOffset(std::uint64_t offset) {
+  if (offset > std::numeric_limits<DWORD>::max()) throw std::invalid_argument("archive larger than 4 GiB");
+  return static_cast<DWORD>(offset);
+}
+
+void AppendData(std::vector<BYTE>& out, std::span<const ArchiveItem> items) {
+  for (const ArchiveItem& item : items) out.insert(out.end(), item.data.begin(), item.data.end());
 }
 
 }  // namespace
@@ -73,31 +70,34 @@ std::vector<BYTE> WriteUnsignedArchive(std::span<const ArchiveItem> items) {
   if (items.size() > kUnsignedArchiveMaxItems) throw std::invalid_argument("too many items for an unsigned archive");
   // One entry per item plus the entry that ends the last item's data.
   const std::size_t tableSize = (items.size() + 1) * kUnsignedEntrySize;
-  std::vector<BYTE> out(kUnsignedHeaderSize + tableSize, 0);
-  PutU16(out, 0, tableSize);
-  for (std::size_t i = 0; i < items.size(); ++i) {
-    const std::size_t entry = kUnsignedHeaderSize + i * kUnsignedEntrySize;
-    PutName(out, entry, items[i].name);
-    PutU32(out, entry + kEntryOffsetField, out.size());
-    AppendData(out, items[i]);
+  std::vector<BYTE> out;
+  little_endian::Put16(out, static_cast<unsigned>(tableSize));
+  std::uint64_t offset = kUnsignedHeaderSize + tableSize;
+  for (const ArchiveItem& item : items) {
+    AppendName(out, item.name);
+    little_endian::Put32(out, CheckedOffset(offset));
+    offset += item.data.size();
   }
-  PutU32(out, kUnsignedHeaderSize + items.size() * kUnsignedEntrySize + kEntryOffsetField, out.size());
+  AppendName(out, "");
+  little_endian::Put32(out, CheckedOffset(offset));
+  AppendData(out, items);
   return out;
 }
 
 std::vector<BYTE> WriteSignedArchive(std::span<const ArchiveItem> items) {
   const std::vector<const ArchiveItem*> sorted = CheckedAndSorted(items);
-
-  std::vector<BYTE> out(kSignedHeaderSize + sorted.size() * kSignedEntrySize, 0);
-  std::memcpy(out.data(), kSignature, kSignatureSize);
-  PutU32(out, kSignedCountOffset, sorted.size());
-  for (std::size_t i = 0; i < sorted.size(); ++i) {
-    const std::size_t entry = kSignedHeaderSize + i * kSignedEntrySize;
-    PutName(out, entry, sorted[i]->name);
-    PutU32(out, entry + kEntryOffsetField, out.size());
-    PutU32(out, entry + kEntrySizeField, sorted[i]->data.size());
-    AppendData(out, *sorted[i]);
+  std::vector<BYTE> out(kSignature, kSignature + kSignatureSize);
+  little_endian::Put32(out, CheckedOffset(sorted.size()));
+  out.resize(kSignedHeaderSize, 0);
+  std::uint64_t offset = kSignedHeaderSize + sorted.size() * kSignedEntrySize;
+  for (const ArchiveItem* item : sorted) {
+    AppendName(out, item->name);
+    little_endian::Put32(out, CheckedOffset(offset));
+    little_endian::Put32(out, CheckedOffset(item->data.size()));
+    offset += item->data.size();
   }
+  CheckedOffset(offset);
+  for (const ArchiveItem* item : sorted) AppendData(out, {item, 1});
   return out;
 }
 

@@ -1,5 +1,6 @@
 #include "archive/ArchiveMessages.h"
 
+#include "app/GameApp.h"
 #include "app/ResourceIds.h"
 #include "platform/api/MessageBox.h"
 
@@ -11,6 +12,7 @@ std::string FailToOpenText(const char* name) {
 }
 
 void ShowFailToOpenBox(const char* name) {
-  // The framework's box: no caption of its own, so the layer's default stands in.
-  MessageBoxA(nullptr, FailToOpenText(name).c_str(), nullptr, MB_ICONSTOP);
+  // The framework's box, captioned with the application's name.
+  const char* caption = g_gameApp ? g_gameApp->title.c_str() : nullptr;
+  MessageBoxA(nullptr, FailToOpenText(name).c_str(), caption, MB_ICONSTOP);
 }

@@ -1,0 +1,36 @@
+#include "platform/api/SoundMixer.h"
+
+#include <algorithm>
+#include <cmath>
+
+CSoundMixer::~CSoundMixer() {
+  if (output_) output_->Close();
+}
+
+bool CSoundMixer::Open(IAudioOutput* output) {
+  AudioOutputSpec spec;
+  if (!output || !output->Open(this, &spec) || spec.rate == 0) return false;
+  std::lock_guard lock(mutex_);
+  output_ = output;
+  spec_ = spec;
+  return true;
+}
+
+void CSoundMixer::AddVoice(CSoundVoice* voice) { voices_.push_back(voice); }
+
+void CSoundMixer::RemoveVoice(CSoundVoice* voice) { std::erase(voices_, voice); }
+
+void CSoundMixer::Render(int16_t* out, size_t frames, std::vector<CEvent*>* passed) {
+  std::lock_guard lock(mutex_);
+  accumulator_.assign(frames * 2, 0.0f);
+  for (CSoundVoice* voice : voices_) {
+    voice->Mix(accumulator_.data(), frames, spec_.rate, voice->IsAudible(), passed_);
+  }
+  for (size_t i = 0; i < frames * 2; ++i) {
+    const float sample = std::clamp(accumulator_[i], -32768.0f, 32767.0f);
+    out[i] = static_cast<int16_t>(std::lrint(sample));
+  }
+  for (CEvent* event : passed_) event->Set();
+  if (passed) passed->insert(passed->end(), passed_.begin(), passed_.end());
+  passed_.clear();
+}

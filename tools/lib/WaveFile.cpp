@@ -2,35 +2,27 @@
 
 #include <fstream>
 
+#include "lib/LittleEndian.h"
+
 namespace {
-
-void PutU16(std::vector<uint8_t>& out, uint32_t v) {
-  out.push_back(static_cast<uint8_t>(v));
-  out.push_back(static_cast<uint8_t>(v >> 8));
-}
-
-void PutU32(std::vector<uint8_t>& out, uint32_t v) {
-  PutU16(out, v & 0xFFFF);
-  PutU16(out, v >> 16);
-}
 
 void PutChunk(std::vector<uint8_t>& out, const std::string& id, std::span<const uint8_t> body) {
   out.insert(out.end(), id.begin(), id.begin() + 4);
-  PutU32(out, static_cast<uint32_t>(body.size()));
+  little_endian::Put32(out, static_cast<uint32_t>(body.size()));
   out.insert(out.end(), body.begin(), body.end());
   if (body.size() % 2) out.push_back(0);
 }
 
 std::vector<uint8_t> FormatBody(const WAVEFORMATEX& format, std::span<const uint8_t> extra) {
   std::vector<uint8_t> body;
-  PutU16(body, format.wFormatTag);
-  PutU16(body, format.nChannels);
-  PutU32(body, format.nSamplesPerSec);
-  PutU32(body, format.nAvgBytesPerSec);
-  PutU16(body, format.nBlockAlign);
-  PutU16(body, format.wBitsPerSample);
+  little_endian::Put16(body, format.wFormatTag);
+  little_endian::Put16(body, format.nChannels);
+  little_endian::Put32(body, format.nSamplesPerSec);
+  little_endian::Put32(body, format.nAvgBytesPerSec);
+  little_endian::Put16(body, format.nBlockAlign);
+  little_endian::Put16(body, format.wBitsPerSample);
   if (format.wFormatTag != WAVE_FORMAT_PCM) {
-    PutU16(body, format.cbSize);
+    little_endian::Put16(body, format.cbSize);
     body.insert(body.end(), extra.begin(), extra.end());
   }
   return body;

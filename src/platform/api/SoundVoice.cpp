@@ -1,5 +1,6 @@
 #include "platform/api/SoundVoice.h"
 
+#include <algorithm>
 #include <cmath>
 #include <cstring>
 
@@ -109,23 +110,58 @@ void CSoundVoice::CollectPassedNotifications(DWORD startFrame, uint64_t framesPa
 }
 
 template <int Channels, int Bits>
-void CSoundVoice::MixAudible(float* out, size_t frames, const Step& step, float gain, uint64_t& framesPassed) {
+static void MixFrameOf(const BYTE* data, DWORD frame, DWORD next, float fraction, float gain, float* out) {
   constexpr size_t kBytes = Bits / 8;
+  const BYTE* a = data + size_t{frame} * Channels * kBytes;
+  const BYTE* b = data + size_t{next} * Channels * kBytes;
+  const float left0 = ReadSample<Bits>(a);
+  const float left = left0 + (ReadSample<Bits>(b) - left0) * fraction;
+  float right = left;
+  if constexpr (Channels == 2) {
+    const float right0 = ReadSample<Bits>(a + kBytes);
+    right = right0 + (ReadSample<Bits>(b + kBytes) - right0) * fraction;
+  }
+  out[0] += left * gain;
+  out[1] += right * gain;
+}
+
+size_t CSoundVoice::FramesBeforeLastFrame(const Step& step) const {
+  // Output frames whose two source frames both lie before the buffer's last
+  // frame: frame_ + (remainder_ + k x rate) / outputRate + 1 < frameCount_.
+  if (uint64_t{frame_} + 2 > frameCount_) return 0;
+  const uint64_t room = uint64_t{frameCount_ - 1 - frame_} * step.outputRate - remainder_;
+  const uint64_t rate = uint64_t{step.whole} * step.outputRate + step.remainder;
+  return static_cast<size_t>((room + rate - 1) / rate);
+}
+
+template <int Channels, int Bits>
+void CSoundVoice::MixAudible(float* out, size_t frames, const Step& step, float gain, uint64_t& framesPassed) {
   const BYTE* data = data_->data();
   const float toFraction = 1.0f / static_cast<float>(step.outputRate);
-  for (size_t i = 0; i < frames; ++i, out += 2) {
-    const BYTE* a = data + size_t{frame_} * Channels * kBytes;
-    const BYTE* b = data + size_t{NextFrameIndex(frame_)} * Channels * kBytes;
-    const float fraction = static_cast<float>(remainder_) * toFraction;
-    const float left0 = ReadSample<Bits>(a);
-    const float left = left0 + (ReadSample<Bits>(b) - left0) * fraction;
-    float right = left;
-    if constexpr (Channels == 2) {
-      const float right0 = ReadSample<Bits>(a + kBytes);
-      right = right0 + (ReadSample<Bits>(b + kBytes) - right0) * fraction;
+  size_t i = 0;
+  while (i < frames) {
+    // The run that needs no wrap or end test, then one frame that does.
+    const size_t run = std::min(FramesBeforeLastFrame(step), frames - i);
+    DWORD frame = frame_;
+    DWORD remainder = remainder_;
+    for (size_t n = 0; n < run; ++n, out += 2) {
+      MixFrameOf<Channels, Bits>(data, frame, frame + 1, static_cast<float>(remainder) * toFraction, gain, out);
+      frame += step.whole;
+      remainder += step.remainder;
+      if (remainder >= step.outputRate) {
+        remainder -= step.outputRate;
+        ++frame;
+      }
     }
-    out[0] += left * gain;
-    out[1] += right * gain;
+    framesPassed += frame - frame_;
+    frame_ = frame;
+    remainder_ = remainder;
+    i += run;
+    if (i == frames) return;
+    MixFrameOf<Channels, Bits>(data, frame_, NextFrameIndex(frame_), static_cast<float>(remainder_) * toFraction, gain,
+                               out);
+    ++i;
+    out += 2;
     if (!AdvanceOneFrame(step, framesPassed)) return;
   }
 }

@@ -55,6 +55,9 @@ class CSoundVoice {
     DWORD outputRate;
   };
 
+  // How many output frames can be mixed before the interpolation reaches
+  // the buffer's last frame.
+  size_t FramesBeforeLastFrame(const Step& step) const;
   template <int Channels, int Bits>
   void MixAudible(float* out, size_t frames, const Step& step, float gain, uint64_t& framesPassed);
   DWORD NextFrameIndex(DWORD index) const;

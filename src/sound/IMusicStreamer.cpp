@@ -1,0 +1,16 @@
+#include "sound/IMusicStreamer.h"
+
+#include <atomic>
+
+namespace {
+
+std::atomic<MusicStreamerFactory> streamerFactory{nullptr};
+
+}  // namespace
+
+void SetMusicStreamerFactory(MusicStreamerFactory factory) { streamerFactory = factory; }
+
+std::unique_ptr<IMusicStreamer> CreateMusicStreamer() {
+  const MusicStreamerFactory factory = streamerFactory;
+  return factory ? factory() : nullptr;
+}

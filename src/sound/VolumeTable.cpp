@@ -1,0 +1,3 @@
+#include "sound/VolumeTable.h"
+
+CVolumeTable::CVolumeTable() : entries_(MakeAttenuationTable()) {}

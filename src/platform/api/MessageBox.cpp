@@ -10,10 +10,11 @@
 namespace {
 std::atomic<IMessageBoxBackend*> g_boxes{nullptr};
 
-// Box texts are in the runtime's multibyte code page, which is the game's
-// language code page once text has been measured and the locale's before.
+// Box texts are in the game language's code page (the locale's until the
+// application has chosen its language), even before any text was measured
+// and whatever the desktop's locale.
 std::string DisplayText(const char* bytes) {
-  return bytes ? ConvertToUtf8(GetMultibyteCodePage(), bytes) : std::string();
+  return bytes ? ConvertToUtf8(GetTextCodePage(), bytes) : std::string();
 }
 }  // namespace
 

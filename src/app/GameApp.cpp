@@ -14,6 +14,7 @@
 #include "platform/api/Profile.h"
 #include "platform/api/Random.h"
 #include "platform/api/Registry.h"
+#include "platform/api/Window.h"
 
 CGameApp* g_gameApp = nullptr;
 CInstanceLock g_instanceMutex;
@@ -63,7 +64,11 @@ char* NextChar(char* p) { return p + CharLengthIn(GetMultibyteCodePage(), p); }
 constexpr BYTE kSavedWaveOutLevel = 255;
 bool MidiMapperOpens() { return false; }
 
+MainWindowHooks g_mainWindowHooks;
+
 }  // namespace
+
+void SetMainWindowHooks(const MainWindowHooks& hooks) { g_mainWindowHooks = hooks; }
 
 DWORD ReadStartUpString(const char* key, const char* defaultValue, char* buffer, DWORD size, const char* filePath) {
   return GetPrivateProfileStringA(kSection, key, defaultValue, buffer, size, filePath);
@@ -172,6 +177,40 @@ CGameApp::~CGameApp() {
   if (g_gameApp == this) g_gameApp = nullptr;
 }
 
+BOOL CGameApp::InitInstance() {
+  instance = AfxGetInstanceHandle();
+  hasMmx = HasMmx() ? 1 : 0;
+  // From here on every ".\\" folder is the program folder.
+  SetCurrentDirectoryA(programDir.c_str());
+  ReadStartUpConfig();
+  if (CheckSingleInstance(title.c_str(), true)) return FALSE;
+  className = "StoryLathe:" + title;
+  if (!RegisterGameWindowClass()) return FALSE;
+  if (!CheckDisplay()) return FALSE;
+  return g_mainWindowHooks.create && g_mainWindowHooks.create(*this);
+}
+
+int CGameApp::ExitInstance() {
+  WriteUserSettings();
+  if (g_mainWindowHooks.deleteMainWindow) g_mainWindowHooks.deleteMainWindow(*this);
+  SetMainWnd(nullptr);
+  g_instanceMutex.Release();
+  if (g_mainWindowHooks.deleteKeyStateMap) g_mainWindowHooks.deleteKeyStateMap(*this);
+  return CWinApp::ExitInstance();
+}
+
+bool CGameApp::RegisterGameWindowClass() {
+  WNDCLASSA windowClass;
+  if (GetClassInfoA(instance, className.c_str(), &windowClass)) return true;
+  windowClass = WNDCLASSA{};
+  windowClass.style = CS_BYTEALIGNWINDOW;
+  windowClass.lpfnWndProc = DefWindowProcA;
+  windowClass.hInstance = instance;
+  windowClass.hIcon = icon;
+  windowClass.lpszClassName = className.c_str();
+  return RegisterClassA(&windowClass) != 0;
+}
+
 std::string CGameApp::ConfigPath() const { return std::string(programDir.c_str()) + "GAME.SUF"; }
 
 void CGameApp::GetConfigPath(char* buffer, int size) const {
@@ -198,6 +237,8 @@ BOOL CGameApp::ReadStartUpConfig() {
   iconFile = ReadKey(path, "ICON", "", 32);
   helpFile = ReadKey(path, "HELP", "", 32);
   title = ReadKey(path, "TITLE", "NoTitle", 256);
+  // The framework's own boxes are captioned with the title.
+  SetAppName(title);
   ReadMusicType(path);
 
   saveDir = dataDir = voiceDir = ".\\";

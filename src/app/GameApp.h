@@ -10,15 +10,35 @@
 #include "app/LanguageTable.h"
 #include "platform/api/Display.h"
 #include "platform/api/SingleInstance.h"
+#include "platform/api/WinApp.h"
 #include "platform/api/WinTypes.h"
 #include "util/PlainString.h"
 
-class CGameApp {
+class CGameApp;
+
+// The key-state map and the main window belong to the window folder, which
+// installs how the application makes them at start-up and takes them down at
+// exit.
+struct MainWindowHooks {
+  // Creates the key-state map and the main window; false (having deleted both
+  // again) when the window cannot be created.
+  BOOL (*create)(CGameApp& app) = nullptr;
+  // Destroys the main window when it has one and deletes it, with every subsystem.
+  void (*deleteMainWindow)(CGameApp& app) = nullptr;
+  void (*deleteKeyStateMap)(CGameApp& app) = nullptr;
+};
+void SetMainWindowHooks(const MainWindowHooks& hooks);
+
+class CGameApp : public CWinApp {
  public:
   CGameApp();
-  virtual ~CGameApp();
-  CGameApp(const CGameApp&) = delete;
-  CGameApp& operator=(const CGameApp&) = delete;
+  ~CGameApp() override;
+
+  // The start-up checks in their order, then the key-state map and the main
+  // window; nonzero runs the message loop.
+  BOOL InitInstance() override;
+  // The registry values, then everything torn down.
+  int ExitInstance() override;
 
   // Reads "GAME.SUF"; always 1.
   BOOL ReadStartUpConfig();
@@ -39,6 +59,8 @@ class CGameApp {
   // Looks for the 800 x 600 mode at bitsPerPixel; the record holds the last
   // mode enumerated.
   bool FindFullScreenMode(int bitsPerPixel);
+  // Registers the window class named className unless it exists already.
+  bool RegisterGameWindowClass();
   bool HasVoiceArchive() const;
   bool HasMusicArchive();
 

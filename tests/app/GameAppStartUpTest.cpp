@@ -32,6 +32,12 @@ TEST_F(GameAppTest, DisplayCheckOutcomes) {
   EXPECT_EQ(app.displayMode.dmBitsPerPel, 32u);
 }
 
+const char kJapaneseColourText[] =
+    "\u73FE\u5728\u306E\u74B0\u5883\u3067\u306F\u8272\u6570\u304C\u5C11\u306A\u3044\u305F\u3081\u3001"
+    "\u30A2\u30D7\u30EA\u30B1\u30FC\u30B7\u30E7\u30F3\u3092\u5B9F\u884C\u3067\u304D\u307E\u305B\u3093\u3002\n"
+    "\u30CF\u30A4\u30AB\u30E9\u30FC\u4EE5\u4E0A\u306E\u30E2\u30FC\u30C9\u3067\u5B9F\u884C\u3057\u3066"
+    "\u4E0B\u3055\u3044\u3002";
+
 TEST_F(GameAppTest, ColourDepthBoxTextsAreExact) {
   struct Case {
     const char* language;
@@ -40,6 +46,9 @@ TEST_F(GameAppTest, ColourDepthBoxTextsAreExact) {
     const char* caption;
   } cases[] = {
       {"US", CP_WESTERN, "Unable to start the application due to lack of color.", "Warning"},
+      {"JP", CP_JAPANESE, kJapaneseColourText, "\u8B66\u544A"},
+      // A Japanese game on a desktop of another locale still shows its own texts.
+      {"JP", CP_WESTERN, kJapaneseColourText, "\u8B66\u544A"},
   };
   SetDesktop(640, 480, 8);
   for (const Case& c : cases) {
@@ -119,4 +128,89 @@ TEST_F(GameAppTest, NothingIsWrittenWithoutAKey) {
   other.ReadStartUpConfig();
   other.WriteUserSettings();
   EXPECT_TRUE(std::filesystem::is_empty(config_.path() / "storylathe/SOFTWARE/Maker"));
+}
+
+namespace {
+
+struct HookLog {
+  int creates = 0;
+  int windowDeletes = 0;
+  int keyMapDeletes = 0;
+  bool mutexHeldAtKeyMapDelete = true;
+  BOOL createResult = TRUE;
+};
+HookLog g_hooks;
+
+void InstallRecordingHooks(BOOL createResult) {
+  g_hooks = HookLog{};
+  g_hooks.createResult = createResult;
+  MainWindowHooks hooks;
+  hooks.create = [](CGameApp&) -> BOOL {
+    ++g_hooks.creates;
+    return g_hooks.createResult;
+  };
+  hooks.deleteMainWindow = [](CGameApp&) { ++g_hooks.windowDeletes; };
+  hooks.deleteKeyStateMap = [](CGameApp&) {
+    ++g_hooks.keyMapDeletes;
+    g_hooks.mutexHeldAtKeyMapDelete = g_instanceMutex.IsHeld();
+  };
+  SetMainWindowHooks(hooks);
+}
+
+}  // namespace
+
+TEST_F(GameAppTest, StartUpRunsItsChecksThenMakesTheWindow) {
+  WriteConfig("TITLE=Demo\r\n");
+  InstallRecordingHooks(TRUE);
+  CGameApp& app = MakeApp();
+  EXPECT_TRUE(app.InitInstance());
+  EXPECT_EQ(g_hooks.creates, 1);
+  EXPECT_EQ(std::filesystem::current_path(), program_.path());
+  EXPECT_EQ(app.className, "StoryLathe:Demo");
+  WNDCLASSA windowClass;
+  ASSERT_TRUE(GetClassInfoA(app.instance, "storylathe:demo", &windowClass));
+  EXPECT_EQ(windowClass.style, CS_BYTEALIGNWINDOW);
+  EXPECT_STREQ(app.GetAppName(), "Demo");
+  EXPECT_TRUE(g_instanceMutex.IsHeld());
+
+  EXPECT_EQ(app.ExitInstance(), 0);
+  EXPECT_EQ(g_hooks.windowDeletes, 1);
+  EXPECT_EQ(g_hooks.keyMapDeletes, 1);
+  EXPECT_FALSE(g_hooks.mutexHeldAtKeyMapDelete);  // the mutex is closed before the key map goes
+  SetMainWindowHooks({});
+}
+
+TEST_F(GameAppTest, FailedStartsEndBeforeTheWindowAndStillWriteTheRegistry) {
+  struct Case {
+    const char* what;
+    int bits;
+    bool otherCopy;
+    BOOL createResult;
+    int creates;
+    size_t boxes;
+  } cases[] = {
+      {"too few colours", 8, false, TRUE, 0, 1},
+      {"second copy", 32, true, TRUE, 0, 0},
+      {"window creation fails", 32, false, FALSE, 1, 0},
+  };
+  for (const Case& c : cases) {
+    WriteConfig("TITLE=Demo\r\nCOMPANY=Maker\r\nKEY=Game\r\n");
+    config_.MakeFolder("storylathe/SOFTWARE/Maker/Game");
+    std::filesystem::remove(config_.path() / "storylathe/SOFTWARE/Maker/Game/UserSetup");
+    SetDesktop(1024, 768, c.bits);
+    platform_.MessageBoxes().ClearRecords();
+    InstallRecordingHooks(c.createResult);
+    CInstanceLock other;
+    if (c.otherCopy) {
+      ASSERT_EQ(other.Acquire("Demo"), CInstanceLock::Result::Acquired);
+    }
+    CGameApp& app = MakeApp();
+    const AppRunResult result = RunWinApp(app);
+    EXPECT_FALSE(result.started) << c.what;
+    EXPECT_EQ(g_hooks.creates, c.creates) << c.what;
+    EXPECT_EQ(platform_.MessageBoxes().Records().size(), c.boxes) << c.what;
+    EXPECT_EQ(config_.Read("storylathe/SOFTWARE/Maker/Game/UserSetup").size(), 10u) << c.what;
+    EXPECT_FALSE(g_instanceMutex.IsHeld()) << c.what;
+  }
+  SetMainWindowHooks({});
 }

@@ -33,7 +33,9 @@ class FakeStreamer : public IMusicStreamer {
     opened.push_back(name);
     return openResult;
   }
-  void Play(int fadeMs, BYTE loop) override { calls.push_back("play " + std::to_string(fadeMs) + " " + std::to_string(loop)); }
+  void Play(int fadeMs, BYTE loop) override {
+    calls.push_back("play " + std::to_string(fadeMs) + " " + std::to_string(loop));
+  }
   void Stop(int fadeMs) override { calls.push_back("stop " + std::to_string(fadeMs)); }
   void SetMute(BYTE flag) override { mute = flag; }
   bool IsPlaying() override { return playing; }

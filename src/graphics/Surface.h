@@ -9,6 +9,7 @@
 
 #include "platform/api/DeviceContext.h"
 #include "platform/api/GdiBitmap.h"
+#include "platform/api/GdiFont.h"
 
 // One record of a parts table, as image files store it.
 struct PartsRecord {
@@ -56,6 +57,21 @@ class CSurface {
   void BltToDC(HDC dc, RECT srcRect, POINT dst) const;
   void MaskBltToDC(HDC dc, RECT srcRect, POINT dst) const;
 
+  // Text in the language's code page, one character at a time; each returns
+  // the total advance.
+  int DrawText(int x, int y, COLORREF colour, COLORREF shadowColour, HFONT font, int size, const char* text,
+               bool shadow);
+  int DrawTextAA(int x, int y, COLORREF colour, COLORREF shadowColour, HFONT font, int size, const char* text,
+                 bool shadow);
+  int DrawTextSpaced(int x, int y, COLORREF colour, HFONT font, int size, const char* text, bool antiAlias,
+                     int spacing);
+  int DrawTextSpacedRgb(int x, int y, BYTE red, BYTE green, BYTE blue, HFONT font, int size, const char* text,
+                        bool antiAlias, int spacing);
+  int DrawTextRun(int x, int y, COLORREF colour, HFONT font, int size, const char* text, bool antiAlias);
+  int DrawTextRunRgb(int x, int y, BYTE red, BYTE green, BYTE blue, HFONT font, int size, const char* text,
+                     bool antiAlias);
+  int MeasureText(const char* text, HFONT font, int size, int spacing) const;
+
   int BitsPerPixel() const { return bitsPerPixel_; }
   HBITMAP ColourBitmap() const { return colourBitmap_; }
   HBITMAP MaskBitmap() const { return maskBitmap_; }
@@ -80,6 +96,8 @@ class CSurface {
   void RebuildMask(RECT rect);
   void ClipToSelf(RECT& rect) const;
   void TransCopyColour(POINT dst, const CSurface& src, const RECT& srcRect);
+  int DrawCharacters(int x, int y, COLORREF colour, const COLORREF* shadow, HFONT font, int size, const char* text,
+                     bool antiAlias, int spacing);
 
   int bitsPerPixel_ = 0;
   HBITMAP colourBitmap_ = nullptr;

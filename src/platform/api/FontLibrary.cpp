@@ -102,6 +102,7 @@ CFontLibrary::~CFontLibrary() {
   }
   faces_.clear();
   if (library_ != nullptr) FT_Done_FreeType(library_);
+  FcFini();  // the configuration FcInit loaded
 }
 
 UINT CFontLibrary::CodePageOfCharset(BYTE charset) {

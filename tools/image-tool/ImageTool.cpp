@@ -7,7 +7,9 @@
 #include <string>
 #include <vector>
 
-#include "graphics/ImageReader.h"
+#include <filesystem>
+
+#include "graphics/GraphicsArchiveSet.h"
 #include "lib/PictureFiles.h"
 #include "lib/RawImageWriter.h"
 #include "lib/TagHeadedWriter.h"
@@ -105,12 +107,19 @@ void ToPicture(const CSurface& surface, Picture& picture, std::vector<std::uint8
   }
 }
 
+// The file's folder serves as a folder archive of the image kind, so the load
+// goes through the same set and reader order as a picture load of the game.
+std::unique_ptr<CSurface> LoadThroughArchiveSet(const char* file) {
+  const std::filesystem::path path = std::filesystem::absolute(file);
+  const std::filesystem::path folder = path.parent_path();
+  CGraphicsArchiveSet set;
+  set.Build((folder.parent_path().string() + "/").c_str(), folder.filename().string().c_str());
+  return set.LoadImageByName(path.filename().string().c_str(), true);
+}
+
 int RunDecode(int argc, char** argv) {
   if (argc != 4 && !(argc == 6 && std::strcmp(argv[4], "--mask") == 0)) return Usage();
-  ByteVector input;
-  if (!picture_files::ReadFile(argv[2], input)) return Fail(std::string("cannot read ") + argv[2]);
-  CImageReader reader;
-  std::unique_ptr<CSurface> surface = reader.LoadAnyImage(input);
+  std::unique_ptr<CSurface> surface = LoadThroughArchiveSet(argv[2]);
   if (!surface) return Fail(std::string(argv[2]) + ": not a readable image");
   Picture picture;
   std::vector<std::uint8_t> opacity;

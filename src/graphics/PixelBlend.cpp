@@ -88,16 +88,83 @@ inline void LevelPixel(std::uint8_t* d, const std::uint8_t* s, int level) {
 
 }  // namespace
 
-void LevelRow(std::uint8_t* dst, const std::uint8_t* src, int count, int level) {
+void LevelRowPlain(std::uint8_t* dst, const std::uint8_t* src, int count, int level) {
   for (int i = 0; i < count; ++i) LevelPixel(dst + i * 4, src + i * 4, level);
 }
 
-void LevelRowMasked(std::uint8_t* dst, const std::uint8_t* src, const std::uint8_t* maskRow, int maskBit, int count,
-                    int level) {
+namespace {
+
+// Four pixels of the level blend; keep selects pixels (all bits of their
+// lane set) that stay as they are.
+inline __m128i LevelFour(__m128i d, __m128i s, __m128i level, __m128i inverse, __m128i keep) {
+  const __m128i zero = _mm_setzero_si128();
+  // (s * L) >> 8 and (d * (255 - L)) >> 8 each fit 16-bit lanes; their sum
+  // saturates to 255 when packed, which is the min(255, ...).
+  const __m128i lo = _mm_add_epi16(_mm_srli_epi16(_mm_mullo_epi16(_mm_unpacklo_epi8(s, zero), level), 8),
+                                   _mm_srli_epi16(_mm_mullo_epi16(_mm_unpacklo_epi8(d, zero), inverse), 8));
+  const __m128i hi = _mm_add_epi16(_mm_srli_epi16(_mm_mullo_epi16(_mm_unpackhi_epi8(s, zero), level), 8),
+                                   _mm_srli_epi16(_mm_mullo_epi16(_mm_unpackhi_epi8(d, zero), inverse), 8));
+  const __m128i blended = _mm_and_si128(_mm_packus_epi16(lo, hi), kColourBytes);
+  const __m128i untouched = _mm_or_si128(keep, _mm_andnot_si128(kColourBytes, _mm_set1_epi32(-1)));
+  return _mm_or_si128(_mm_and_si128(untouched, d), _mm_andnot_si128(untouched, blended));
+}
+
+// Lanes of four pixels whose mask bits are set.
+inline __m128i MaskLanes(const std::uint8_t* maskRow, int bit) {
+  const auto b = [&](int k) { return (maskRow[(bit + k) >> 3] >> (7 - ((bit + k) & 7))) & 1 ? -1 : 0; };
+  return _mm_set_epi32(b(3), b(2), b(1), b(0));
+}
+
+}  // namespace
+
+void LevelRowSse2(std::uint8_t* dst, const std::uint8_t* src, int count, int level) {
+  const __m128i l = _mm_set1_epi16(static_cast<short>(level));
+  const __m128i inverse = _mm_set1_epi16(static_cast<short>(255 - level));
+  int i = 0;
+  for (; i + 4 <= count; i += 4) {
+    const __m128i d = _mm_loadu_si128(reinterpret_cast<const __m128i*>(dst + i * 4));
+    const __m128i s = _mm_loadu_si128(reinterpret_cast<const __m128i*>(src + i * 4));
+    _mm_storeu_si128(reinterpret_cast<__m128i*>(dst + i * 4), LevelFour(d, s, l, inverse, _mm_setzero_si128()));
+  }
+  LevelRowPlain(dst + i * 4, src + i * 4, count - i, level);
+}
+
+void LevelRow(std::uint8_t* dst, const std::uint8_t* src, int count, int level) {
+  if (VectorPaths()) {
+    LevelRowSse2(dst, src, count, level);
+  } else {
+    LevelRowPlain(dst, src, count, level);
+  }
+}
+
+void LevelRowMaskedPlain(std::uint8_t* dst, const std::uint8_t* src, const std::uint8_t* maskRow, int maskBit, int count,
+                         int level) {
   for (int i = 0; i < count; ++i) {
     const int bit = maskBit + i;
     if ((maskRow[bit >> 3] >> (7 - (bit & 7))) & 1) continue;
     LevelPixel(dst + i * 4, src + i * 4, level);
+  }
+}
+
+void LevelRowMaskedSse2(std::uint8_t* dst, const std::uint8_t* src, const std::uint8_t* maskRow, int maskBit, int count,
+                        int level) {
+  const __m128i l = _mm_set1_epi16(static_cast<short>(level));
+  const __m128i inverse = _mm_set1_epi16(static_cast<short>(255 - level));
+  int i = 0;
+  for (; i + 4 <= count; i += 4) {
+    const __m128i d = _mm_loadu_si128(reinterpret_cast<const __m128i*>(dst + i * 4));
+    const __m128i s = _mm_loadu_si128(reinterpret_cast<const __m128i*>(src + i * 4));
+    _mm_storeu_si128(reinterpret_cast<__m128i*>(dst + i * 4), LevelFour(d, s, l, inverse, MaskLanes(maskRow, maskBit + i)));
+  }
+  LevelRowMaskedPlain(dst + i * 4, src + i * 4, maskRow, maskBit + i, count - i, level);
+}
+
+void LevelRowMasked(std::uint8_t* dst, const std::uint8_t* src, const std::uint8_t* maskRow, int maskBit, int count,
+                    int level) {
+  if (VectorPaths()) {
+    LevelRowMaskedSse2(dst, src, maskRow, maskBit, count, level);
+  } else {
+    LevelRowMaskedPlain(dst, src, maskRow, maskBit, count, level);
   }
 }
 

@@ -21,7 +21,13 @@ void AlphaRow(std::uint8_t* dst, const std::uint8_t* src, const std::uint8_t* al
 // Level blend: each colour channel becomes
 // min(255, ((s * level) >> 8) + ((d * (255 - level)) >> 8)); fourth byte untouched.
 // With a mask row, pixels whose bit (starting at maskBit) is set are skipped.
+void LevelRowPlain(std::uint8_t* dst, const std::uint8_t* src, int count, int level);
+void LevelRowSse2(std::uint8_t* dst, const std::uint8_t* src, int count, int level);
 void LevelRow(std::uint8_t* dst, const std::uint8_t* src, int count, int level);
+void LevelRowMaskedPlain(std::uint8_t* dst, const std::uint8_t* src, const std::uint8_t* maskRow, int maskBit, int count,
+                         int level);
+void LevelRowMaskedSse2(std::uint8_t* dst, const std::uint8_t* src, const std::uint8_t* maskRow, int maskBit, int count,
+                        int level);
 void LevelRowMasked(std::uint8_t* dst, const std::uint8_t* src, const std::uint8_t* maskRow, int maskBit, int count,
                     int level);
 

@@ -33,7 +33,18 @@ TEST(PixelBlend, VectorAndPlainPathsGiveTheSameBytes) {
     blend::AlphaRowPlain(plain.data(), src.data(), alpha.data(), count);
     blend::AlphaRowSse2(vector.data(), src.data(), alpha.data(), count);
     EXPECT_EQ(plain, vector) << "alpha row of " << count;
+    const auto mask = RandomBytes(8, 3 + count);
     for (int level : {1, 128, 254}) {
+      plain = dst;
+      vector = dst;
+      blend::LevelRowPlain(plain.data(), src.data(), count, level);
+      blend::LevelRowSse2(vector.data(), src.data(), count, level);
+      EXPECT_EQ(plain, vector) << "level row of " << count << " at level " << level;
+      plain = dst;
+      vector = dst;
+      blend::LevelRowMaskedPlain(plain.data(), src.data(), mask.data(), 3, count, level);
+      blend::LevelRowMaskedSse2(vector.data(), src.data(), mask.data(), 3, count, level);
+      EXPECT_EQ(plain, vector) << "masked level row of " << count << " at level " << level;
       blend::WeightTable(level, weights);
       plain = dst;
       vector = dst;
@@ -69,7 +80,7 @@ TEST(PixelBlend, FormulasTruncateAsSpecified) {
        }) {
     std::uint8_t d[4] = {c.dst, c.dst, c.dst, 77};
     const std::uint8_t s[4] = {c.src, c.src, c.src, 0};
-    blend::LevelRow(d, s, 1, c.level);
+    blend::LevelRowPlain(d, s, 1, c.level);
     EXPECT_EQ(d[0], c.expected) << c.name;
     EXPECT_EQ(d[3], 77) << "the fourth byte stays";
   }
@@ -92,7 +103,7 @@ TEST(PixelBlend, MaskedLevelBlendSkipsTransparentPixels) {
   std::uint8_t d[8] = {0, 0, 0, 0, 0, 0, 0, 0};
   const std::uint8_t s[8] = {255, 255, 255, 0, 255, 255, 255, 0};
   const std::uint8_t mask[1] = {0x20};  // bit 2 set: the second pixel when starting at bit 1
-  blend::LevelRowMasked(d, s, mask, 1, 2, 128);
+  blend::LevelRowMaskedPlain(d, s, mask, 1, 2, 128);
   EXPECT_EQ(d[0], 127);
   EXPECT_EQ(d[4], 0);
 }

@@ -4,14 +4,10 @@
 #include <cstring>
 
 #include "interpreter/ScenarioDecipher.h"
+#include "interpreter/LittleEndian.h"
 #include "interpreter/ScenarioFormat.h"
 
 namespace {
-DWORD ReadLe32(const BYTE* p) {
-  return static_cast<DWORD>(p[0]) | (static_cast<DWORD>(p[1]) << 8) | (static_cast<DWORD>(p[2]) << 16) |
-         (static_cast<DWORD>(p[3]) << 24);
-}
-
 // Undoes the transform of bytes 8 to the end; false for a mode that is none
 // of ours (the debug mode is told apart by the caller).
 bool UndoBodyTransform(WORD mode, BYTE key, BYTE* body, DWORD size) {
@@ -48,13 +44,13 @@ ScenarioLoadResult CScenarioImage::Read(std::span<const BYTE> file, const CScena
 
   // The code start ends the label table; one outside the file is refused
   // rather than letting the label count or the move size wrap.
-  const DWORD codeStart = ReadLe32(buffer.data());
+  const DWORD codeStart = ReadU32(buffer, 0);
   if (codeStart < kScenarioHeaderSize || codeStart > length) return ScenarioLoadResult::kRefused;
 
   const DWORD labelCount = (codeStart - kScenarioHeaderSize) / kScenarioLabelSize;
   std::vector<DWORD> labels(labelCount);
   for (DWORD i = 0; i < labelCount; ++i)
-    labels[i] = ReadLe32(buffer.data() + kScenarioHeaderSize + i * kScenarioLabelSize);
+    labels[i] = ReadU32(buffer, kScenarioHeaderSize + i * kScenarioLabelSize);
 
   const DWORD codeSize = length - codeStart;
   std::memmove(buffer.data(), buffer.data() + codeStart, codeSize);

@@ -5,6 +5,7 @@
 #include <vector>
 
 #include "interpreter/ScenarioDecipher.h"
+#include "interpreter/LittleEndian.h"
 #include "interpreter/ScenarioImage.h"
 #include "lib/scenario/ScenarioBuilder.h"
 
@@ -19,9 +20,6 @@ ScenarioLoadResult Read(const std::vector<BYTE>& file, CScenarioImage& image) {
   return CScenarioImage::Read(file, theScenarioDecipher, image);
 }
 
-void PutLe32(std::vector<BYTE>& file, std::size_t at, DWORD value) {
-  for (int i = 0; i < 4; ++i) file[at + i] = static_cast<BYTE>(value >> (8 * i));
-}
 }  // namespace
 
 struct TransformCase {
@@ -121,10 +119,10 @@ TEST(ScenarioFile, MalformedHeadersAreRefused) {
   std::vector<Case> cases;
   cases.push_back({"short file", std::vector<BYTE>(good.begin(), good.begin() + 9), ScenarioLoadResult::kTooShort});
   std::vector<BYTE> codeStartLow = good;
-  PutLe32(codeStartLow, 0, 4);
+  PutU32(codeStartLow, 0, 4);
   cases.push_back({"code start inside the header", codeStartLow, ScenarioLoadResult::kRefused});
   std::vector<BYTE> codeStartPast = good;
-  PutLe32(codeStartPast, 0, static_cast<DWORD>(good.size()) + 1);
+  PutU32(codeStartPast, 0, static_cast<DWORD>(good.size()) + 1);
   cases.push_back({"code start past the end", codeStartPast, ScenarioLoadResult::kRefused});
   std::vector<BYTE> unknownMode = good;
   unknownMode[4] = 0x12;
@@ -141,7 +139,7 @@ TEST(ScenarioFile, MalformedHeadersAreRefused) {
 
 TEST(ScenarioFile, CodeStartAtTheEndGivesEmptyCode) {
   std::vector<BYTE> file = FileWith({}, {kScenarioModeComplement, 0, false});
-  PutLe32(file, 0, static_cast<DWORD>(file.size()));
+  PutU32(file, 0, static_cast<DWORD>(file.size()));
   CScenarioImage image;
   ASSERT_EQ(Read(file, image), ScenarioLoadResult::kLoaded);
   EXPECT_EQ(image.CodeSize(), 0u);

@@ -1,15 +1,12 @@
 #include "lib/scenario/ScenarioBuilder.h"
 
 #include "interpreter/ScenarioDecipher.h"
+#include "lib/LittleEndian.h"
 
 namespace {
 constexpr DWORD kValueBits = 0x3FFFFFFF;
 constexpr DWORD kValueRandomBit = 0x40000000;
 constexpr DWORD kValueVariableBit = 0x80000000;
-
-void PutLe32(std::vector<BYTE>& out, DWORD v) {
-  for (int i = 0; i < 4; ++i) out.push_back(static_cast<BYTE>(v >> (8 * i)));
-}
 
 BYTE ApplyBodyTransform(ScenarioMode mode, BYTE key, BYTE b) {
   switch (mode) {
@@ -35,12 +32,12 @@ std::vector<BYTE> CScenarioBuilder::WriteFile(std::span<const DWORD> labels, std
                                               const ScenarioFileOptions& options) {
   std::vector<BYTE> file;
   const DWORD codeStart = kScenarioHeaderSize + static_cast<DWORD>(labels.size()) * kScenarioLabelSize;
-  PutLe32(file, codeStart);
+  little_endian::Put32(file, codeStart);
   file.push_back(static_cast<BYTE>(options.mode >> 8));
   file.push_back(static_cast<BYTE>(options.mode & 0xFF));
   file.push_back(options.key);
   file.push_back(0);
-  for (DWORD offset : labels) PutLe32(file, offset);
+  for (DWORD offset : labels) little_endian::Put32(file, offset);
   file.insert(file.end(), code.begin(), code.end());
   for (std::size_t i = kScenarioHeaderSize; i < file.size(); ++i)
     file[i] = ApplyBodyTransform(options.mode, options.key, file[i]);
@@ -78,15 +75,9 @@ void CScenarioBuilder::Begin(BYTE op) {
 
 void CScenarioBuilder::Byte(BYTE value) { operands.push_back(value); }
 
-void CScenarioBuilder::Word(WORD value) {
-  Byte(static_cast<BYTE>(value & 0xFF));
-  Byte(static_cast<BYTE>(value >> 8));
-}
+void CScenarioBuilder::Word(WORD value) { little_endian::Put16(operands, value); }
 
-void CScenarioBuilder::Dword(DWORD value) {
-  Word(static_cast<WORD>(value & 0xFFFF));
-  Word(static_cast<WORD>(value >> 16));
-}
+void CScenarioBuilder::Dword(DWORD value) { little_endian::Put32(operands, value); }
 
 void CScenarioBuilder::Bytes(std::string_view bytes) {
   for (char c : bytes) Byte(static_cast<BYTE>(c));

@@ -7,6 +7,7 @@
 #include "app/ResourceIds.h"
 #include "interpreter/ScenarioHost.h"
 #include "interpreter/ScenarioSource.h"
+#include "platform/api/Trace.h"
 #include "platform/api/MessageBox.h"
 
 namespace {
@@ -86,6 +87,7 @@ BOOL CScenarioInterpreter::Step() {
     return FALSE;
   }
   positionSet = 0;
+  if (TraceEnabled()) TraceInstruction();
 
   const LONG opcode = pendingOpcode;
   if (opcode == kOpcodeEnd) {
@@ -127,6 +129,17 @@ bool CScenarioInterpreter::FetchInstruction(DWORD& length) {
   pendingOpcode = code[start];
   pc = start + headerSize;
   return true;
+}
+
+void CScenarioInterpreter::TraceInstruction() const {
+  const char* name = opcodeTable[pendingOpcode].name;
+  const unsigned offset = instructionStart;
+  char line[64];
+  if (name)
+    std::snprintf(line, sizeof line, "step %s %u %s", scenarioName, offset, name);
+  else
+    std::snprintf(line, sizeof line, "step %s %u opcode %ld", scenarioName, offset, static_cast<long>(pendingOpcode));
+  TraceLine(line);
 }
 
 void CScenarioInterpreter::Refuse() {

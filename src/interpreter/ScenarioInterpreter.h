@@ -154,6 +154,8 @@ class CScenarioInterpreter {
   // Fetch: the opcode and length at the program counter, checked against the code.
   bool FetchInstruction(DWORD& length);
   void Refuse();  // "Can not execute this scenario.", halt
+  // "step SCENARIO OFFSET NAME" on the run's trace.
+  void TraceInstruction() const;
   // A box of the main window with a text of the language table.
   void ShowScriptError(const char* text, UINT type);
   void Halt() { halted = 1; }

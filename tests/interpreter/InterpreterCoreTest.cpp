@@ -2,6 +2,9 @@
 // against malformed code, loading, and the mode accessors.
 #include <gtest/gtest.h>
 
+#include <cstdio>
+
+#include "platform/api/Trace.h"
 #include "support/ScenarioRig.h"
 
 namespace {
@@ -291,4 +294,19 @@ TEST(InterpreterCore, SkipModesExcludeEachOther) {
   rig.host.clickEndsSkip = true;
   in.StopSkipOnClick();
   EXPECT_FALSE(in.IsSkipping(true));
+}
+
+TEST(InterpreterCore, TraceNamesEachInstruction) {
+  ScenarioRig rig;
+  rig.Add("START", "11 \"A\"\nGOTO @e\ne: END\n");
+  std::FILE* trace = std::tmpfile();
+  ASSERT_NE(trace, nullptr);
+  SetTraceOutput(trace);
+  EXPECT_FALSE(rig.Run());
+  SetTraceOutput(nullptr);
+  std::rewind(trace);
+  char text[256] = {};
+  const std::size_t n = std::fread(text, 1, sizeof text - 1, trace);
+  std::fclose(trace);
+  EXPECT_EQ(std::string(text, n), "0 step START 0 opcode 11\n1 step START 4 GOTO\n2 step START 8 END\n");
 }

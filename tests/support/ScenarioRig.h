@@ -74,12 +74,16 @@ constexpr BYTE kProbeOpcode = 11;
 
 class ScenarioRig {
  public:
-  ScenarioRig() {
+  // Scenarios come from memory unless another source is given.
+  explicit ScenarioRig(std::unique_ptr<CScenarioSource> scenarioSet = nullptr) {
     LoadLanguageTable(kLanguageEnglish);
     SetLanguageResourceIds(kLanguageEnglish);
-    auto memory = std::make_unique<CMemoryScenarioSource>();
-    source = memory.get();
-    interpreter = std::make_unique<CScenarioInterpreter>(host, std::move(memory), "ISF", "START");
+    if (!scenarioSet) {
+      auto memory = std::make_unique<CMemoryScenarioSource>();
+      source = memory.get();
+      scenarioSet = std::move(memory);
+    }
+    interpreter = std::make_unique<CScenarioInterpreter>(host, std::move(scenarioSet), "ISF", "START");
   }
 
   void AddFile(const std::string& name, std::vector<BYTE> bytes) { source->files[name] = std::move(bytes); }
@@ -110,7 +114,7 @@ class ScenarioRig {
 
   CHeadlessPlatform platform;
   CFakeScenarioHost host;
-  CMemoryScenarioSource* source = nullptr;
+  CMemoryScenarioSource* source = nullptr;  // null when another source was given
   std::unique_ptr<CScenarioInterpreter> interpreter;
   std::string probes;
 

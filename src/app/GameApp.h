@@ -15,6 +15,7 @@
 #include "util/PlainString.h"
 
 class CGameApp;
+class CScenarioInterpreter;
 
 // The key-state map and the main window belong to the window folder, which
 // installs how the application makes them at start-up and takes them down at
@@ -63,6 +64,11 @@ class CGameApp : public CWinApp {
   bool RegisterGameWindowClass();
   bool HasVoiceArchive() const;
   bool HasMusicArchive();
+  // The game loop: one pass whenever the message queue is empty.
+  BOOL OnIdle(LONG count) override;
+  // Whole 17 ms periods since tickBase when more than one period has passed
+  // (tickBase then moves to the grid point at or before now), else 0.
+  DWORD TakeDueTicks(DWORD now);
 
   CPlainString programDir;
   HICON icon = nullptr;
@@ -108,9 +114,13 @@ class CGameApp : public CWinApp {
   void ReadMusicType(const std::string& configPath);
   void SetStartUpVolumes();
   bool ArchiveExists(const std::string& base) const;
+  void AlignTickBase(DWORD now);
+  void EndGame(const CScenarioInterpreter& interpreter);
 };
 
 extern CGameApp* g_gameApp;
+// Set when the script ended; the game loop asks for no more passes.
+extern DWORD g_quitFlag;
 // The lock that keeps a second copy of the game from starting.
 extern CInstanceLock g_instanceMutex;
 // 0: text is measured with the font of the device context; other values: half

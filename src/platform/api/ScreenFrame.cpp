@@ -1,6 +1,17 @@
 #include "platform/api/ScreenFrame.h"
 
-#include <algorithm>
+#include <cstring>
+
+CScreenFrame::CScreenFrame() {
+  BITMAPINFO info{};
+  info.bmiHeader.biSize = sizeof(BITMAPINFOHEADER);
+  info.bmiHeader.biWidth = kWidth;
+  info.bmiHeader.biHeight = -kHeight;
+  info.bmiHeader.biPlanes = 1;
+  info.bmiHeader.biBitCount = 32;
+  info.bmiHeader.biCompression = BI_RGB;
+  bitmap_ = CGdiBitmap::Create(&info);
+}
 
 CScreenFrame& CScreenFrame::Instance() {
   static CScreenFrame frame;
@@ -9,13 +20,14 @@ CScreenFrame& CScreenFrame::Instance() {
 
 std::vector<DWORD> CScreenFrame::Snapshot() {
   auto lock = Lock();
-  return pixels_;
+  const DWORD* pixels = Pixels();
+  return std::vector<DWORD>(pixels, pixels + static_cast<size_t>(kWidth) * kHeight);
 }
 
 void CScreenFrame::Clear() {
   {
     auto lock = Lock();
-    std::fill(pixels_.begin(), pixels_.end(), 0);
+    std::memset(bitmap_->Bits(), 0, bitmap_->ByteSize());
   }
   MarkChanged();
 }

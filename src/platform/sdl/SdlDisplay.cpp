@@ -14,5 +14,3 @@ DesktopInfo CSdlDisplay::Desktop() {
   if (mode.refresh_rate > 0) info.refreshRate = mode.refresh_rate;
   return info;
 }
-
-bool CSdlDisplay::SetFullScreen(bool) { return true; }

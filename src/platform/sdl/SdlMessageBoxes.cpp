@@ -36,13 +36,15 @@ int CSdlMessageBoxes::Show(const MessageBoxRequest& request) {
   std::vector<SDL_MessageBoxButtonData> buttons = Buttons(request.type);
   SDL_MessageBoxData data{};
   data.flags = IconFlags(request.type) | SDL_MESSAGEBOX_BUTTONS_LEFT_TO_RIGHT;
-  data.window = nullptr;
+  data.window = host_.Window();
   data.title = request.caption.c_str();
   data.message = request.text.c_str();
   data.numbuttons = static_cast<int>(buttons.size());
   data.buttons = buttons.data();
   int pressed = 0;
-  if (SDL_ShowMessageBox(&data, &pressed) != 0) {
+  int shown = SDL_ShowMessageBox(&data, &pressed);
+  host_.ForgetEventsOfModalBox();
+  if (shown != 0) {
     // No desktop to show it on: the text still reaches the player's terminal.
     std::fprintf(stderr, "%s: %s\n", request.caption.c_str(), request.text.c_str());
     return 0;

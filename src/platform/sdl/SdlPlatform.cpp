@@ -2,9 +2,13 @@
 
 #include <SDL.h>
 
-#include "platform/api/Clock.h"
+#include "platform/api/MessageQueue.h"
+#include "platform/api/SingleInstance.h"
 
 CSdlPlatform::CSdlPlatform() {
+  // The close box is the game's to answer (it may ask first), not SDL's.
+  SDL_SetHint(SDL_HINT_QUIT_ON_LAST_WINDOW_CLOSE, "0");
+  SDL_SetHint(SDL_HINT_VIDEO_MINIMIZE_ON_FOCUS_LOSS, "0");
   if (SDL_Init(SDL_INIT_VIDEO | SDL_INIT_EVENTS) != 0) {
     error_ = SDL_GetError();
   } else {
@@ -12,11 +16,18 @@ CSdlPlatform::CSdlPlatform() {
   }
   // Boxes work without video too (they fall back to the terminal).
   SetMessageBoxBackend(&boxes_);
-  if (started_) SetDisplayBackend(&display_);
+  if (!started_) return;
+  SetDisplayBackend(&display_);
+  SetWindowBackend(&windows_);
+  SetRaiseRequestHandler([this] { windows_.RequestRaise(); });
 }
 
 CSdlPlatform::~CSdlPlatform() {
+  SetRaiseRequestHandler(nullptr);
+  ResetWindowLayer();
+  SetWindowBackend(nullptr);
   SetDisplayBackend(nullptr);
   SetMessageBoxBackend(nullptr);
+  windows_.ScreenWindowDestroyed();
   if (started_) SDL_Quit();
 }

@@ -7,6 +7,7 @@
 
 #include "platform/sdl/SdlDisplay.h"
 #include "platform/sdl/SdlMessageBoxes.h"
+#include "platform/sdl/SdlWindowHost.h"
 
 class CSdlPlatform {
  public:
@@ -22,6 +23,7 @@ class CSdlPlatform {
  private:
   bool started_ = false;
   std::string error_;
-  CSdlMessageBoxes boxes_;
-  CSdlDisplay display_;
+  CSdlWindowHost windows_;
+  CSdlMessageBoxes boxes_{windows_};
+  CSdlDisplay display_{windows_};
 };

@@ -1,0 +1,59 @@
+#include "app/GameApp.h"
+#include "interpreter/ScenarioInterpreter.h"
+#include "platform/api/Clock.h"
+#include "platform/api/KeyState.h"
+#include "platform/api/MessageQueue.h"
+#include "platform/api/VirtualKeys.h"
+#include "window/GameWnd.h"
+
+DWORD g_quitFlag = 0;
+
+namespace {
+constexpr DWORD kTickPeriod = 17;
+}
+
+DWORD CGameApp::TakeDueTicks(DWORD now) {
+  if (!(now > tickBase + kTickPeriod)) return 0;
+  DWORD ticks = (now - tickBase) / kTickPeriod;
+  AlignTickBase(now);
+  return ticks;
+}
+
+void CGameApp::AlignTickBase(DWORD now) { tickBase = now - (now - tickBase) % kTickPeriod; }
+
+BOOL CGameApp::OnIdle(LONG count) {
+  CWinApp::OnIdle(count);
+  if (g_quitFlag) return FALSE;
+  CGameWnd* wnd = g_gameWnd;
+  if (!wnd) return TRUE;
+  if (!wnd->IsAppActive()) {
+    // In the background only the clocks move: game time stands still and the
+    // animation grid stays aligned.
+    DWORD now = timeGetTime();
+    AlignTickBase(now);
+    inactiveTotal += now - lastIdleTime;
+    lastIdleTime = now;
+    return TRUE;
+  }
+  lastIdleTime = timeGetTime();
+  CScenarioInterpreter* interpreter = wnd->GetInterpreter();
+  if (interpreter) {
+    if (!(GetKeyState(VK_CONTROL) & 0x8000)) interpreter->SetCtrlSkip(0);
+    if (!(GetKeyState(VK_SHIFT) & 0x8000)) interpreter->SetShiftMode(0);
+  }
+  DWORD now = timeGetTime();
+  // At most one tick per pass, carrying every whole period that passed.
+  if (DWORD ticks = TakeDueTicks(now)) wnd->MouseTick(ticks, now);
+  wnd->FrameUpdate(now);
+  if (wnd->IsShowingGame() && interpreter && interpreter->PollWait(now) && !interpreter->Step()) EndGame(*interpreter);
+  return TRUE;
+}
+
+// The script's end or a halt after an error ends the game without asking.
+void CGameApp::EndGame(const CScenarioInterpreter& interpreter) {
+  bool halted = interpreter.IsHalted();
+  if (g_gameWnd) g_gameWnd->DestroyWindow();
+  g_quitFlag = 1;
+  // The exit status tells a halt from a normal end.
+  if (halted) PostQuitMessage(1);
+}

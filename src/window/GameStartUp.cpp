@@ -1,0 +1,43 @@
+#include "window/GameStartUp.h"
+
+#include "app/GameApp.h"
+#include "platform/api/ProgramFolder.h"
+#include "window/GameWnd.h"
+
+namespace {
+
+BOOL CreateMainWindow(CGameApp& app) {
+  g_gameWnd = new CGameWnd;
+  if (!g_gameWnd->Create()) {
+    delete g_gameWnd;
+    g_gameWnd = nullptr;
+    return FALSE;
+  }
+  app.SetMainWnd(g_gameWnd);
+  return TRUE;
+}
+
+void DeleteMainWindow(CGameApp&) {
+  if (!g_gameWnd) return;
+  if (IsWindow(g_gameWnd->GetSafeHwnd())) g_gameWnd->DestroyWindow();
+  delete g_gameWnd;
+  g_gameWnd = nullptr;
+}
+
+}  // namespace
+
+void InstallMainWindowHooks() {
+  MainWindowHooks hooks;
+  hooks.create = &CreateMainWindow;
+  hooks.deleteMainWindow = &DeleteMainWindow;
+  SetMainWindowHooks(hooks);
+}
+
+AppRunResult RunGame(const std::string& gameFolder) {
+  // The application reads GAME.SUF from the game folder while it is constructed.
+  SetProgramFolder(gameFolder);
+  InstallMainWindowHooks();
+  g_quitFlag = 0;
+  CGameApp app;
+  return RunWinApp(app);
+}

@@ -1,0 +1,197 @@
+#include "window/GameWnd.h"
+
+#include <cstdio>
+#include <cstring>
+#include <string>
+#include <vector>
+
+#include "app/GameApp.h"
+#include "app/ResourceIds.h"
+#include "interpreter/SaveRecord.h"
+#include "interpreter/ScenarioInterpreter.h"
+#include "interpreter/SystemSaveFile.h"
+#include "platform/api/Clock.h"
+#include "platform/api/MessageBox.h"
+#include "platform/api/WinApp.h"
+#include "platform/api/WindowDC.h"
+#include "util/PopupMenuHolder.h"
+
+CGameWnd* g_gameWnd = nullptr;
+
+namespace {
+
+constexpr int kClientWidth = 800;
+constexpr int kClientHeight = 600;
+constexpr DWORD kFullScreenStyle = WS_POPUP | WS_VISIBLE | WS_CLIPCHILDREN;
+constexpr DWORD kWindowedStyle = kFullScreenStyle | WS_CAPTION | WS_SYSMENU | WS_MINIMIZEBOX;
+// A notification nothing acts on; the window still sends it on its way down.
+constexpr UINT kRefreshNotify = 0x411;
+
+// Deletes an owned object and clears its pointer, so nothing later in the
+// teardown reaches a deleted object.
+template <typename T>
+void DeleteOwned(T*& object) {
+  delete object;
+  object = nullptr;
+}
+
+}  // namespace
+
+CGameWnd::CGameWnd() = default;
+
+CGameWnd::~CGameWnd() {
+  DeleteOwned(interpreter);
+  if (popupMenu) popupMenu->Destroy();
+  DeleteOwned(popupMenu);
+  delete[] windowHitMask;
+  windowHitMask = nullptr;
+  delete clipRect;
+  clipRect = nullptr;
+}
+
+BOOL CGameWnd::Create() {
+  DWORD style = g_gameApp->fullScreen ? kFullScreenStyle : kWindowedStyle;
+  RECT outer = {0, 0, kClientWidth, kClientHeight};
+  AdjustWindowRect(&outer, style, FALSE);
+  if (!CreateEx(0, g_gameApp->className.c_str(), g_gameApp->title.c_str(), style, 0, 0, outer.right - outer.left,
+                outer.bottom - outer.top, nullptr, nullptr))
+    return 0;
+  ShowWindow(SW_SHOWNORMAL);
+  return 1;
+}
+
+LRESULT CGameWnd::WindowProc(UINT message, WPARAM wParam, LPARAM lParam) {
+  switch (message) {
+    case WM_ACTIVATEAPP: OnActivateApp(static_cast<BOOL>(wParam)); return 0;
+    case WM_CREATE: return OnCreate(reinterpret_cast<CREATESTRUCTA*>(lParam));
+    case WM_DESTROY: OnDestroy(); return 0;
+    case WM_CLOSE: OnClose(); return 0;
+    case WM_PAINT: OnPaint(); return 0;
+    default: return Default();
+  }
+}
+
+int CGameWnd::OnCreate(CREATESTRUCTA*) {
+  if (Default() == -1) return -1;
+  created = 1;
+  g_gameApp->HasMusicArchive();
+  if (g_gameApp->fullScreen) ShowWindow(SW_SHOW);
+  char savePath[260];
+  GetSystemSavePath(savePath, sizeof savePath);
+  g_systemSaveFile.Open(savePath);
+  popupMenu = new CPopupMenuHolder;
+  return 0;
+}
+
+// No archive of images: nothing of the game can be shown.
+int CGameWnd::ShowGraphicsArchiveFailure() {
+  std::string format = LoadTableString(kStringConnectedFileUnusable);
+  std::vector<char> text(format.size() + g_gameApp->graphicsBase.size() + 1);
+  std::snprintf(text.data(), text.size(), format.c_str(), g_gameApp->graphicsBase.c_str());
+  BYTE savedRightClick = rightClickOn;
+  modalOpen = 1;
+  rightClickOn = 0;
+  AfxMessageBox(text.data(), MB_ICONSTOP);
+  modalOpen = 0;
+  rightClickOn = savedRightClick;
+  return -1;
+}
+
+void CGameWnd::OnClose() {
+  quitConfirmed = 1;
+  if (popupMenu) popupMenu->Destroy();
+  DeleteOwned(popupMenu);
+  Default();
+}
+
+void CGameWnd::OnDestroy() {
+  SetDisplayMode(0, 0);
+  SendMessage(kRefreshNotify);
+  if (interpreter) interpreter->SaveMessageFlags();
+  destroying = 1;
+  if (clipRect) {
+    DeleteOwned(clipRect);
+    ClipCursor(nullptr);
+  }
+  do {
+    Sleep(100);
+  } while (fadeThreadRunning.load());
+  Default();
+}
+
+void CGameWnd::OnPaint() {
+  PAINTSTRUCT paint;
+  BeginPaint(GetSafeHwnd(), &paint);
+  EndPaint(GetSafeHwnd(), &paint);
+}
+
+void CGameWnd::OnActivateApp(BOOL active) {
+  Default();
+  if (!active) {
+    appActive = 0;
+    activationPending = 0;
+    ClearButtonState();
+  } else {
+    appActive = 1;
+    activationPending = 1;
+  }
+}
+
+void CGameWnd::ClearButtonState() {
+  leftDown = 0;
+  rightDown = 0;
+  middleDown = 0;
+}
+
+int CGameWnd::ShowMessageBox(const char* text, UINT type) {
+  return ShowMessageBoxCaption(text, g_gameApp->title.c_str(), type);
+}
+
+int CGameWnd::ShowMessageBoxCaption(const char* text, const char* caption, UINT type) {
+  BYTE savedRightClick = rightClickOn;
+  EnableGameInput(0);
+  modalOpen = 1;
+  rightClickOn = 0;
+  int answer = MessageBox(text, caption, type);
+  rightClickOn = savedRightClick;
+  modalOpen = 0;
+  EnableGameInput(1);
+  return answer;
+}
+
+void CGameWnd::EnableGameInput(int) {}
+
+void CGameWnd::RedrawNow(const RECT* rect, BOOL erase) {
+  InvalidateRect(rect, erase);
+  UpdateWindow();
+}
+
+int CGameWnd::GetSystemSavePath(char* buffer, int size) const {
+  if (!buffer || size <= 0) return 0;
+  std::memset(buffer, 0, static_cast<size_t>(size));
+  std::string path = g_gameApp->saveDir + CSystemSaveFile::kFileName;
+  size_t count = std::min(path.size(), static_cast<size_t>(size - 1));
+  std::memcpy(buffer, path.data(), count);
+  return static_cast<int>(count);
+}
+
+DWORD CGameWnd::GetSaveRecordSize(bool all) {
+  if (!interpreter || !interpreter->GetFlags() || !interpreter->GetVariables()) return 0;
+  DWORD flagBytes = (interpreter->GetFlags()->GetFlagCount() + 7) / 8;
+  auto one = static_cast<DWORD>(SaveRecordSize(flagBytes, static_cast<size_t>(interpreter->GetVariables()->GetCount())));
+  return all ? one * CSystemSaveFile::kSlotCount : one;
+}
+
+DWORD CGameWnd::GetSaveDataStart(bool fromFile) const {
+  return fromFile ? g_systemSaveFile.GetDataStart() : 4;
+}
+
+void CGameWnd::ResumeInterpreter() {
+  if (interpreter) interpreter->CompleteInstruction();
+}
+
+bool CGameWnd::IsActiveWindow() const { return GetActiveWindow() == GetSafeHwnd(); }
+
+bool CGameWnd::IsShowingGame() const { return IsWindowVisible() && !IsIconic(); }
+
+bool CGameWnd::ClickEndsSkip() { return g_gameApp->clickEndsSkip != 0; }

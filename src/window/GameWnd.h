@@ -1,0 +1,115 @@
+// The one game window. It creates every subsystem object while it handles
+// WM_CREATE, owns them behind plain pointers, hands them out, and deletes them
+// in its destructor in a fixed order; its message map receives all input,
+// commands and media notifications.
+#pragma once
+
+#include <atomic>
+#include <memory>
+
+#include "interpreter/ScenarioHost.h"
+#include "platform/api/WinTypes.h"
+#include "platform/api/Wnd.h"
+
+class CPopupMenuHolder;
+class CScenarioInterpreter;
+
+class CGameWnd : public CWnd, public CScenarioHost {
+ public:
+  CGameWnd();
+  ~CGameWnd() override;
+
+  // Makes the window with its 800 x 600 client area; 1 on success, 0 when it cannot be made.
+  BOOL Create();
+
+  // The game's message boxes: the modal frame around the framework's box,
+  // owned by this window (caption TITLE for the first).
+  int ShowMessageBox(const char* text, UINT type) override;
+  int ShowMessageBoxCaption(const char* text, const char* caption, UINT type);
+  // Called with 0 before and 1 after every modal box or dialog; it does nothing.
+  void EnableGameInput(int flag);
+  // Invalidate without or with erasing, then paint at once.
+  void RedrawNow(const RECT* rect, BOOL erase);
+  // The save folder followed by the system save file's name, cut to size - 1
+  // characters in a zeroed buffer; returns the length copied.
+  int GetSystemSavePath(char* buffer, int size) const;
+  // Bytes of one save record (all 60 with the flag).
+  DWORD GetSaveRecordSize(bool all);
+  DWORD GetSaveDataStart(bool fromFile) const;
+  bool AllowMessageFlagLoad() const { return true; }
+  void ResumeInterpreter();
+  void ChildMouseHook(int, int, int) {}
+
+  // The game loop's parts (run by the application's idle processing).
+  void MouseTick(DWORD ticks, DWORD now);
+  void FrameUpdate(DWORD now);
+
+  // Full screen (1) or the desktop (0); nothing happens when the mode is already
+  // set unless forced. Returns the display change's result.
+  LONG SetDisplayMode(BYTE fullScreenFlag, int force);
+
+  bool IsAppActive() const { return appActive != 0; }
+  bool IsMenuOpen() const { return menuOpen != 0; }
+  void SetMenuOpen(bool open) { menuOpen = open ? 1 : 0; }
+  bool IsDisplayRestoreArmed() const { return displayRestoreArmed != 0; }
+  void SetDisplayRestoreArmed(bool armed) { displayRestoreArmed = armed ? 1 : 0; }
+  bool IsActiveWindow() const;
+  // Visible and not minimized: the state in which the game loop does its work.
+  bool IsShowingGame() const;
+  CScenarioInterpreter* GetInterpreter() const { return interpreter; }
+
+  // What the interpreter asks of its host.
+  bool IsSystemScreenOpen() override { return false; }
+  bool IsMessageLogOpen() override { return logOpen != 0; }
+  void NotifyGameLoaded() override {}
+  void StopMessageTyping() override {}
+  bool ClickEndsSkip() override;
+  void StopSoundSlot(int, bool) override {}
+  void ClearCursorOverride() override {}
+
+  BYTE created = 0;
+  BYTE destroying = 0;
+  BYTE currentDisplayMode = 255;
+  BYTE displayRestoreArmed = 1;
+  BYTE leftDown = 0, rightDown = 0, middleDown = 0, enterDown = 0;
+  BYTE quitConfirmed = 0;
+  RECT* clipRect = nullptr;
+  BYTE modalOpen = 0;
+  BYTE rightClickOn = 0;
+  BYTE settingsSheetOpen = 0;
+  BYTE logOpen = 0;
+  BYTE logAllowed = 0;
+  BYTE windowsStateBeforeLog = 0;
+  CScenarioInterpreter* interpreter = nullptr;
+  BYTE menuOpen = 0;
+  CPopupMenuHolder* popupMenu = nullptr;
+  BYTE quickLoadEnabled = 1;
+  BYTE quickSaveEnabled = 0;
+  BYTE simulatedClick = 0;
+  BYTE escReleased = 0;
+  BYTE voiceResumeWait = 0;
+  std::atomic<BYTE> fadeThreadRunning{0};
+  BYTE fadeSavedRightClick = 0, fadeCompletionPending = 0;
+  int lastMouseX = -1, lastMouseY = -1;
+  BYTE keyboardHighlight = 0;
+  BYTE* windowHitMask = nullptr;
+  BYTE appActive = 1;
+  BYTE activationPending = 1, windowActivated = 0, minimized = 0, sizeSeen = 0, mediaResumed = 0;
+
+ protected:
+  LRESULT WindowProc(UINT message, WPARAM wParam, LPARAM lParam) override;
+
+ private:
+  int OnCreate(CREATESTRUCTA* create);
+  void OnClose();
+  void OnDestroy();
+  void OnPaint();
+  void OnActivateApp(BOOL active);
+
+  int ShowGraphicsArchiveFailure();
+  void FinishThreadedFade();
+  void ClearButtonState();
+};
+
+// The one game window, set by the application's start-up.
+extern CGameWnd* g_gameWnd;

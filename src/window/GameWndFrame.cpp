@@ -1,0 +1,29 @@
+#include "interpreter/ScenarioInterpreter.h"
+#include "platform/api/Window.h"
+#include "window/GameWnd.h"
+
+void CGameWnd::MouseTick(DWORD, DWORD) {
+  if (!IsShowingGame()) return;
+  POINT cursor;
+  GetCursorPos(&cursor);
+  ScreenToClient(GetSafeHwnd(), &cursor);
+  RECT client;
+  GetClientRect(&client);
+  // Buttons released outside the window would otherwise stay down.
+  bool outside = cursor.x < client.left || cursor.x >= client.right || cursor.y < client.top || cursor.y >= client.bottom;
+  if (outside) ClearButtonState();
+}
+
+void CGameWnd::FrameUpdate(DWORD) {
+  if (!IsShowingGame()) return;
+  FinishThreadedFade();
+}
+
+// The threaded fade's instruction completes on the first frame after its
+// thread has finished.
+void CGameWnd::FinishThreadedFade() {
+  if (!fadeCompletionPending || fadeThreadRunning.load()) return;
+  ResumeInterpreter();
+  fadeCompletionPending = 0;
+  rightClickOn = fadeSavedRightClick;
+}

@@ -1,0 +1,86 @@
+#include "platform/api/Clock.h"
+#include "window/GameWndFixture.h"
+
+TEST_F(GameWndTest, TickCountsWholePeriodsAndKeepsTheGrid) {
+  struct Case {
+    DWORD base;
+    DWORD now;
+    DWORD ticks;
+    DWORD newBase;
+  } cases[] = {
+      {0, 17, 0, 0},     // exactly one period: not yet (strictly more is needed)
+      {0, 18, 1, 17},    //
+      {0, 50, 2, 34},    // 50 ms after the boundary: 2 ticks, the base moves by 34
+      {17, 120, 6, 119}, // 103 ms: six whole periods, the base stays on the grid from 0
+      {34, 30, 0, 34},   // a clock behind the base runs nothing
+  };
+  CGameApp& app = MakeApp();
+  for (const Case& c : cases) {
+    app.tickBase = c.base;
+    EXPECT_EQ(app.TakeDueTicks(c.now), c.ticks) << c.base << " " << c.now;
+    EXPECT_EQ(app.tickBase, c.newBase) << c.base << " " << c.now;
+  }
+}
+
+TEST_F(GameWndTest, GameTimeStandsStillWhileInactive) {
+  CGameWnd& wnd = OpenWindow();
+  Drain();
+  CGameApp& app = *app_;
+  Sleep(40);
+  app.OnIdle(0);
+  DWORD before = GameTime();
+  EXPECT_EQ(before, 40u);
+  SendMessageA(wnd.GetSafeHwnd(), WM_ACTIVATEAPP, FALSE, 0);
+  for (int i = 0; i < 1000; ++i) {
+    Sleep(10);
+    app.OnIdle(0);
+  }
+  EXPECT_EQ(GameTime(), before);
+  // The grid kept up: back in front, at most one period's remainder is due, not ten seconds.
+  SendMessageA(wnd.GetSafeHwnd(), WM_ACTIVATEAPP, TRUE, 0);
+  Sleep(5);
+  DWORD due = (timeGetTime() - app.tickBase) / 17;
+  EXPECT_LE(due, 1u);
+  app.OnIdle(0);
+  EXPECT_EQ(GameTime(), before + 5);
+}
+
+TEST_F(GameWndTest, MinimizedWindowRunsTheClocksButNoFrameUpdate) {
+  CGameWnd& wnd = OpenWindow();
+  Drain();
+  CGameApp& app = *app_;
+  wnd.fadeCompletionPending = 1;
+  wnd.fadeSavedRightClick = 1;
+  ShowWindow(wnd.GetSafeHwnd(), SW_SHOWMINNOACTIVE);
+  Sleep(100);
+  app.OnIdle(0);
+  EXPECT_EQ(app.lastIdleTime, timeGetTime());
+  EXPECT_EQ(app.tickBase, 85u);
+  EXPECT_EQ(wnd.fadeCompletionPending, 1);
+  ShowWindow(wnd.GetSafeHwnd(), SW_RESTORE);
+  app.OnIdle(0);
+  EXPECT_EQ(wnd.fadeCompletionPending, 0);
+  EXPECT_EQ(wnd.rightClickOn, 1);
+}
+
+TEST_F(GameWndTest, ButtonsAreForgottenWhenTheCursorIsOutsideAtATick) {
+  CGameWnd& wnd = OpenWindow();
+  Drain();
+  wnd.leftDown = wnd.rightDown = wnd.middleDown = 1;
+  platform_.Windows().SetEvents(ParseEventScript("1 move 400 300\n30 move 850 10\n").events);
+  Sleep(20);
+  app_->OnIdle(0);
+  EXPECT_EQ(wnd.leftDown, 1);
+  Sleep(20);
+  app_->OnIdle(0);
+  EXPECT_EQ(wnd.leftDown, 0);
+  EXPECT_EQ(wnd.rightDown, 0);
+  EXPECT_EQ(wnd.middleDown, 0);
+}
+
+TEST_F(GameWndTest, QuitFlagEndsTheIdlePasses) {
+  OpenWindow();
+  EXPECT_TRUE(app_->OnIdle(0));
+  g_quitFlag = 1;
+  EXPECT_FALSE(app_->OnIdle(0));
+}

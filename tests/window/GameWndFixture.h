@@ -3,11 +3,13 @@
 #pragma once
 
 #include "app/GameAppFixture.h"
+#include "platform/api/Path.h"
 #include "window/GameWnd.h"
 
 class GameWndTest : public GameAppTest {
  protected:
   void TearDown() override {
+    if (!savedFolder_.empty()) SetCurrentDirectoryA(savedFolder_.c_str());
     delete g_gameWnd;
     g_gameWnd = nullptr;
     g_quitFlag = 0;
@@ -16,6 +18,9 @@ class GameWndTest : public GameAppTest {
 
   CGameWnd& OpenWindow() {
     CGameApp& app = MakeApp();
+    // As at start-up: ".\" is the program folder, where the save file goes.
+    savedFolder_ = GetCurrentDirectoryPath();
+    SetCurrentDirectoryA(app.programDir.c_str());
     app.ReadStartUpConfig();
     g_gameWnd = new CGameWnd;
     EXPECT_TRUE(g_gameWnd->Create());
@@ -33,6 +38,8 @@ class GameWndTest : public GameAppTest {
     }
     return false;
   }
+
+  std::string savedFolder_;
 
   // Game time as the message windows and screens compute it.
   DWORD GameTime() const { return app_->lastIdleTime - app_->inactiveTotal; }

@@ -1,5 +1,6 @@
 #include "platform/headless/HeadlessPlatform.h"
 
+#include "platform/api/CursorBackend.h"
 #include "platform/api/MessageQueue.h"
 #include "platform/api/ScreenFrame.h"
 
@@ -12,9 +13,11 @@ CHeadlessPlatform::CHeadlessPlatform() {
   SetMessageBoxBackend(&boxes_);
   SetDisplayBackend(&display_);
   SetWindowBackend(&windows_);
+  SetCursorBackend(&cursors_);
 }
 
 CHeadlessPlatform::~CHeadlessPlatform() {
+  SetCursorBackend(nullptr);
   ResetWindowLayer();
   SetWindowBackend(nullptr);
   SetDisplayBackend(nullptr);

@@ -1,9 +1,11 @@
 // The headless backend: a virtual clock, message boxes answered by policy, a
-// fixed desktop, and a window host with scripted events and frame captures.
+// fixed desktop, a window host with scripted events and frame captures, and a
+// record of the cursors shown.
 // Constructing it installs every service; destroying it puts the layer's
 // defaults back.
 #pragma once
 
+#include "platform/headless/HeadlessCursors.h"
 #include "platform/headless/HeadlessDisplay.h"
 #include "platform/headless/HeadlessMessageBoxes.h"
 #include "platform/headless/HeadlessWindowHost.h"
@@ -20,10 +22,12 @@ class CHeadlessPlatform {
   CHeadlessMessageBoxes& MessageBoxes() { return boxes_; }
   CHeadlessDisplay& Display() { return display_; }
   CHeadlessWindowHost& Windows() { return windows_; }
+  CHeadlessCursors& Cursors() { return cursors_; }
 
  private:
   CVirtualClock clock_;
   CHeadlessMessageBoxes boxes_;
   CHeadlessDisplay display_;
   CHeadlessWindowHost windows_{clock_};
+  CHeadlessCursors cursors_;
 };

@@ -2,6 +2,7 @@
 
 #include <SDL.h>
 
+#include "platform/api/CursorBackend.h"
 #include "platform/api/MessageQueue.h"
 #include "platform/api/SingleInstance.h"
 
@@ -19,10 +20,12 @@ CSdlPlatform::CSdlPlatform() {
   if (!started_) return;
   SetDisplayBackend(&display_);
   SetWindowBackend(&windows_);
+  SetCursorBackend(&cursors_);
   SetRaiseRequestHandler([this] { windows_.RequestRaise(); });
 }
 
 CSdlPlatform::~CSdlPlatform() {
+  SetCursorBackend(nullptr);
   SetRaiseRequestHandler(nullptr);
   ResetWindowLayer();
   SetWindowBackend(nullptr);

@@ -1,10 +1,11 @@
-// The desktop backend: SDL for the window, input, message boxes and display.
+// The desktop backend: SDL for the window, input, cursors, message boxes and display.
 // Constructing it starts SDL's video and installs every service; destroying it
 // puts the layer's defaults back and shuts SDL down.
 #pragma once
 
 #include <string>
 
+#include "platform/sdl/SdlCursors.h"
 #include "platform/sdl/SdlDisplay.h"
 #include "platform/sdl/SdlMessageBoxes.h"
 #include "platform/sdl/SdlWindowHost.h"
@@ -26,4 +27,5 @@ class CSdlPlatform {
   CSdlWindowHost windows_;
   CSdlMessageBoxes boxes_{windows_};
   CSdlDisplay display_{windows_};
+  CSdlCursors cursors_;
 };

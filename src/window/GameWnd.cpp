@@ -15,6 +15,7 @@
 #include "platform/api/WinApp.h"
 #include "platform/api/WindowDC.h"
 #include "util/PopupMenuHolder.h"
+#include "window/CursorManager.h"
 
 CGameWnd* g_gameWnd = nullptr;
 
@@ -41,10 +42,9 @@ CGameWnd::CGameWnd() = default;
 
 CGameWnd::~CGameWnd() {
   DeleteOwned(interpreter);
+  DeleteOwned(cursors);
   if (popupMenu) popupMenu->Destroy();
   DeleteOwned(popupMenu);
-  delete[] windowHitMask;
-  windowHitMask = nullptr;
   delete clipRect;
   clipRect = nullptr;
 }
@@ -67,6 +67,9 @@ LRESULT CGameWnd::WindowProc(UINT message, WPARAM wParam, LPARAM lParam) {
     case WM_DESTROY: OnDestroy(); return 0;
     case WM_CLOSE: OnClose(); return 0;
     case WM_PAINT: OnPaint(); return 0;
+    case WM_SETCURSOR:
+      return OnSetCursor(reinterpret_cast<HWND>(wParam), LOWORD(static_cast<DWORD>(lParam)),
+                         HIWORD(static_cast<DWORD>(lParam)));
     default: return Default();
   }
 }
@@ -79,6 +82,8 @@ int CGameWnd::OnCreate(CREATESTRUCTA*) {
   char savePath[260];
   GetSystemSavePath(savePath, sizeof savePath);
   g_systemSaveFile.Open(savePath);
+  cursors = new CCursorManager(nullptr);
+  cursors->SetDefault(-2);
   popupMenu = new CPopupMenuHolder;
   return 0;
 }

@@ -10,11 +10,13 @@
 #include "interpreter/ScenarioHost.h"
 #include "platform/api/WinTypes.h"
 #include "platform/api/Wnd.h"
+#include "window/ClickRegions.h"
 
+class CCursorManager;
 class CPopupMenuHolder;
 class CScenarioInterpreter;
 
-class CGameWnd : public CWnd, public CScenarioHost {
+class CGameWnd : public CWnd, public CScenarioHost, public CClickRegionHost {
  public:
   CGameWnd();
   ~CGameWnd() override;
@@ -67,6 +69,23 @@ class CGameWnd : public CWnd, public CScenarioHost {
   void StopSoundSlot(int, bool) override {}
   void ClearCursorOverride() override {}
 
+  // What the click regions ask of their host (GameWndRegions.cpp).
+  CFlagTable* RegionFlags() override;
+  CVariableTable* RegionVariables() override;
+  void CompleteRegionInstruction() override;
+  POINT CursorClientPosition() override;
+  void InvertOnDisplayedLayer(const RECT& clientRect, BYTE red, BYTE green, BYTE blue) override;
+  bool KeyPressedBit(int vk) override;
+  bool KeyReleasedBit(int vk) override;
+  void ClearKeyStateMap() override;
+  WORD ReadJoystick() override;
+  std::unique_ptr<CSurface> LoadHitMaskPicture(const char* name) override;
+  CSurface* LayerSurface(int layer) override;
+
+  // WM_SETCURSOR: the cursor manager decides the client area's cursor.
+  BOOL OnSetCursor(HWND window, UINT hitTest, UINT message);
+  bool SetLogCursor();
+
   BYTE created = 0;
   BYTE destroying = 0;
   BYTE currentDisplayMode = 255;
@@ -83,16 +102,16 @@ class CGameWnd : public CWnd, public CScenarioHost {
   CScenarioInterpreter* interpreter = nullptr;
   BYTE menuOpen = 0;
   CPopupMenuHolder* popupMenu = nullptr;
+  CCursorManager* cursors = nullptr;
+  // The click regions with their selection state, hit mask and keyboard highlight.
+  CClickRegions regions{*this};
   BYTE quickLoadEnabled = 1;
   BYTE quickSaveEnabled = 0;
   BYTE simulatedClick = 0;
-  BYTE escReleased = 0;
   BYTE voiceResumeWait = 0;
   std::atomic<BYTE> fadeThreadRunning{0};
   BYTE fadeSavedRightClick = 0, fadeCompletionPending = 0;
   int lastMouseX = -1, lastMouseY = -1;
-  BYTE keyboardHighlight = 0;
-  BYTE* windowHitMask = nullptr;
   BYTE appActive = 1;
   BYTE activationPending = 1, windowActivated = 0, minimized = 0, sizeSeen = 0, mediaResumed = 0;
 

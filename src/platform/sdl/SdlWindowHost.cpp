@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cmath>
 
+#include "platform/api/Cursor.h"
 #include "platform/api/InputEvents.h"
 #include "platform/api/KeyState.h"
 #include "platform/api/MessageQueue.h"
@@ -142,6 +143,7 @@ void CSdlWindowHost::Poll() {
   }
   SDL_Event event;
   while (SDL_PollEvent(&event)) HandleEvent(event);
+  AnimateCursor();
   PresentWhenDue();
 }
 

@@ -70,7 +70,7 @@ TEST_F(CursorTest, CursorFromMemoryShowsItsFrameAndFreeingItPutsUpTheArrow) {
   EXPECT_FALSE(DestroyCursor(cursor));
   EXPECT_EQ(GetCursor(), LoadCursorA(nullptr, IDC_ARROW));
   EXPECT_EQ(Desktop().Shown()->shape, SystemCursorShape::Arrow);
-  EXPECT_LE(Desktop().LiveCursors(), made);  // its desktop cursor went with it (the arrow may be new)
+  EXPECT_EQ(Desktop().LiveCursors(), made);  // its desktop cursor went, the arrow's came
 }
 
 TEST_F(CursorTest, AnimatedCursorFollowsItsRatesOnTheClock) {

@@ -1,0 +1,116 @@
+# Builds the demo game into ${CMAKE_BINARY_DIR}/demo-game with our own tools:
+#   pictures/<ARCHIVE>/<NAME>.<KIND>.txt  drawn by picture-draw, encoded by
+#                                         image-tool as KIND (256g, full, raw, png)
+#                                         into item <NAME>.PXP of that archive
+#   scenarios/<NAME>.asm                  assembled by scenario-asm into the
+#                                         scenario folder ISF as <NAME>.ISF
+#   GAME.SUF                              copied as it is
+# Every archive is packed by archive-tool, in the kind listed below.
+
+set(demo_source ${CMAKE_CURRENT_SOURCE_DIR})
+set(demo_work ${CMAKE_BINARY_DIR}/demo-build)
+set(demo_game ${CMAKE_BINARY_DIR}/demo-game)
+
+# The kind of each archive: the pictures signed, their patch archive (searched
+# before it) unsigned, the scenarios a plain folder.
+set(demo_archive_kind_PXD signed)
+set(demo_archive_kind_PXD1 unsigned)
+set(demo_archive_kind_ISF folder)
+
+# Whole-body transform of each scenario; every mode the loader knows is used.
+set(demo_scenario_options_START --mode xor --key 0x5A)
+set(demo_scenario_options_EVENING --mode rotation --encipher)
+set(demo_scenario_default_options --mode complement)
+
+# Packs the listed items into archive <name> of the game folder: the items are
+# copied into a fresh folder first, so an item removed from the sources leaves
+# the archive too.
+function(demo_pack_archive name items outputs_var)
+  set(kind ${demo_archive_kind_${name}})
+  if(NOT kind)
+    message(FATAL_ERROR "demo: no archive kind given for ${name}")
+  endif()
+  set(stage ${demo_work}/stage/${name})
+  set(stamp ${demo_work}/${name}.packed)
+  add_custom_command(
+    OUTPUT ${stamp}
+    COMMAND ${CMAKE_COMMAND} -E rm -rf ${stage} ${demo_game}/${name}
+    COMMAND ${CMAKE_COMMAND} -E make_directory ${stage} ${demo_game}
+    COMMAND ${CMAKE_COMMAND} -E copy ${items} ${stage}
+    COMMAND $<TARGET_FILE:archive-tool> pack --kind ${kind} ${demo_game}/${name} ${stage}
+    COMMAND ${CMAKE_COMMAND} -E touch ${stamp}
+    DEPENDS ${items} archive-tool
+    COMMENT "Packing the demo archive ${name} (${kind})"
+    VERBATIM)
+  set(${outputs_var} ${${outputs_var}} ${stamp} PARENT_SCOPE)
+endfunction()
+
+set(demo_outputs)
+
+# Pictures.
+file(GLOB demo_picture_sources CONFIGURE_DEPENDS ${demo_source}/pictures/*/*.txt)
+set(demo_picture_archives)
+foreach(source ${demo_picture_sources})
+  get_filename_component(archive_dir ${source} DIRECTORY)
+  get_filename_component(archive ${archive_dir} NAME)
+  get_filename_component(file ${source} NAME)
+  if(NOT file MATCHES "^([A-Za-z0-9_]+)\\.(256g|full|raw|png)\\.txt$")
+    message(FATAL_ERROR "demo: ${source} is not named NAME.KIND.txt (KIND 256g, full, raw or png)")
+  endif()
+  set(name ${CMAKE_MATCH_1})
+  set(kind ${CMAKE_MATCH_2})
+  set(drawn ${demo_work}/art/${archive}/${name}.png)
+  set(item ${demo_work}/items/${archive}/${name}.PXP)
+  add_custom_command(
+    OUTPUT ${drawn}
+    COMMAND ${CMAKE_COMMAND} -E make_directory ${demo_work}/art/${archive}
+    COMMAND $<TARGET_FILE:picture-draw> ${source} ${drawn}
+    DEPENDS ${source} picture-draw
+    COMMENT "Drawing the demo picture ${archive}/${name}"
+    VERBATIM)
+  add_custom_command(
+    OUTPUT ${item}
+    COMMAND ${CMAKE_COMMAND} -E make_directory ${demo_work}/items/${archive}
+    COMMAND $<TARGET_FILE:image-tool> encode --kind ${kind} ${drawn} ${item}
+    DEPENDS ${drawn} image-tool
+    COMMENT "Encoding the demo picture ${archive}/${name} as ${kind}"
+    VERBATIM)
+  list(APPEND demo_items_${archive} ${item})
+  list(APPEND demo_picture_archives ${archive})
+endforeach()
+list(REMOVE_DUPLICATES demo_picture_archives)
+foreach(archive ${demo_picture_archives})
+  demo_pack_archive(${archive} "${demo_items_${archive}}" demo_outputs)
+endforeach()
+
+# Scenarios.
+file(GLOB demo_scenario_sources CONFIGURE_DEPENDS ${demo_source}/scenarios/*.asm)
+set(demo_scenarios)
+foreach(source ${demo_scenario_sources})
+  get_filename_component(name ${source} NAME_WE)
+  set(options ${demo_scenario_options_${name}})
+  if(NOT options)
+    set(options ${demo_scenario_default_options})
+  endif()
+  set(scenario ${demo_work}/items/ISF/${name}.ISF)
+  add_custom_command(
+    OUTPUT ${scenario}
+    COMMAND ${CMAKE_COMMAND} -E make_directory ${demo_work}/items/ISF
+    COMMAND $<TARGET_FILE:scenario-asm> ${source} ${scenario} ${options}
+    DEPENDS ${source} scenario-asm
+    COMMENT "Assembling the demo scenario ${name}"
+    VERBATIM)
+  list(APPEND demo_scenarios ${scenario})
+endforeach()
+demo_pack_archive(ISF "${demo_scenarios}" demo_outputs)
+
+# Start-up configuration.
+add_custom_command(
+  OUTPUT ${demo_game}/GAME.SUF
+  COMMAND ${CMAKE_COMMAND} -E make_directory ${demo_game}
+  COMMAND ${CMAKE_COMMAND} -E copy ${demo_source}/GAME.SUF ${demo_game}/GAME.SUF
+  DEPENDS ${demo_source}/GAME.SUF
+  VERBATIM)
+list(APPEND demo_outputs ${demo_game}/GAME.SUF)
+
+add_custom_target(demo-game ALL DEPENDS ${demo_outputs})

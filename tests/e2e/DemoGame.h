@@ -1,0 +1,113 @@
+// The bundled demo game as the end-to-end tests see it: where the build put
+// it, the pictures its descriptions were drawn into (before any of the
+// game's own encoders or readers touched them), and a model of the screen
+// that composes those pictures as the demo's script does, so expected frames
+// are computed without the engine.
+#pragma once
+
+#include <gtest/gtest.h>
+
+#include <cstdint>
+#include <filesystem>
+#include <sstream>
+#include <string>
+
+#include "lib/PictureFiles.h"
+
+namespace demo {
+
+namespace fs = std::filesystem;
+
+inline fs::path BuildDir() { return fs::path(SL_BIN_DIR).parent_path(); }
+inline fs::path GameDir() { return BuildDir() / "demo-game"; }
+
+// A PNG or BMP file: a drawn picture or a captured frame.
+inline Picture ReadPicture(const fs::path& file) {
+  ByteVector bytes;
+  Picture picture;
+  std::string error;
+  if (!picture_files::ReadFile(file.string(), bytes) || !picture_files::DecodePicture(bytes, picture, error))
+    ADD_FAILURE() << "cannot read the picture " << file << " " << error;
+  return picture;
+}
+
+// A picture as picture-draw drew it, by archive and name ("PXD1/TITLE").
+inline Picture DrawnPicture(const std::string& archiveAndName) {
+  return ReadPicture(BuildDir() / "demo-build" / "art" / (archiveAndName + ".png"));
+}
+
+// The 800 x 600 screen, black at first, with the three ways the demo puts a
+// picture on it.
+class ExpectedScreen {
+ public:
+  static constexpr int kWidth = 800;
+  static constexpr int kHeight = 600;
+
+  ExpectedScreen() {
+    picture_.width = kWidth;
+    picture_.height = kHeight;
+    picture_.bgra.assign(kWidth * kHeight * 4, 0);
+  }
+  const Picture& GetPicture() const { return picture_; }
+
+  // Every pixel, black ones too.
+  ExpectedScreen& Opaque(const Picture& source, int x = 0, int y = 0) {
+    return Each(source, x, y, [](std::uint8_t* dst, const std::uint8_t* src) {
+      for (int c = 0; c < 3; ++c) dst[c] = src[c];
+    });
+  }
+  // Pure black is transparent in the tag-headed kinds.
+  ExpectedScreen& Keyed(const Picture& source, int x, int y) {
+    return Each(source, x, y, [](std::uint8_t* dst, const std::uint8_t* src) {
+      if (src[0] || src[1] || src[2])
+        for (int c = 0; c < 3; ++c) dst[c] = src[c];
+    });
+  }
+  // A picture with opacity, blended by its alpha in whole numbers.
+  ExpectedScreen& Blended(const Picture& source, int x, int y) {
+    return Each(source, x, y, [](std::uint8_t* dst, const std::uint8_t* src) {
+      const int a = src[3];
+      if (a == 0) return;
+      for (int c = 0; c < 3; ++c) dst[c] = static_cast<std::uint8_t>((dst[c] * (256 - a) + src[c] * a) >> 8);
+    });
+  }
+
+ private:
+  template <typename Draw>
+  ExpectedScreen& Each(const Picture& source, int x, int y, Draw draw) {
+    for (int row = 0; row < source.height; ++row)
+      for (int column = 0; column < source.width; ++column) {
+        const int dx = x + column, dy = y + row;
+        if (dx >= 0 && dy >= 0 && dx < kWidth && dy < kHeight) draw(picture_.Pixel(dx, dy), source.Pixel(column, row));
+      }
+    return *this;
+  }
+
+  Picture picture_;
+};
+
+// Empty when the colours of both pictures are equal; otherwise how many
+// pixels differ and where the first one is.
+inline std::string CompareColours(const Picture& expected, const Picture& actual) {
+  if (expected.width != actual.width || expected.height != actual.height) {
+    std::ostringstream out;
+    out << "size " << actual.width << "x" << actual.height << ", expected " << expected.width << "x"
+        << expected.height;
+    return out.str();
+  }
+  long differing = 0;
+  std::ostringstream first;
+  for (int y = 0; y < expected.height; ++y)
+    for (int x = 0; x < expected.width; ++x) {
+      const std::uint8_t* e = expected.Pixel(x, y);
+      const std::uint8_t* a = actual.Pixel(x, y);
+      if (e[0] == a[0] && e[1] == a[1] && e[2] == a[2]) continue;
+      if (differing++ == 0)
+        first << " first at (" << x << ", " << y << "): blue, green, red " << int(a[0]) << ", " << int(a[1]) << ", "
+              << int(a[2]) << ", expected " << int(e[0]) << ", " << int(e[1]) << ", " << int(e[2]);
+    }
+  if (differing == 0) return {};
+  return std::to_string(differing) + " pixels differ;" + first.str();
+}
+
+}  // namespace demo

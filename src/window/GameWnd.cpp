@@ -2,11 +2,15 @@
 
 #include <cstdio>
 #include <cstring>
+#include <iterator>
 #include <string>
 #include <vector>
 
 #include "app/GameApp.h"
 #include "app/ResourceIds.h"
+#include "archive/ArchiveSet.h"
+#include "graphics/GraphicsArchiveSet.h"
+#include "interpreter/ArchiveScenarioSource.h"
 #include "interpreter/SaveRecord.h"
 #include "interpreter/ScenarioInterpreter.h"
 #include "interpreter/SystemSaveFile.h"
@@ -42,6 +46,12 @@ CGameWnd::CGameWnd() = default;
 
 CGameWnd::~CGameWnd() {
   DeleteOwned(interpreter);
+  DeleteOwned(graphicsSet);
+  DeleteOwned(midiSet);
+  DeleteOwned(musicSet);
+  DeleteOwned(seSet);
+  DeleteOwned(voiceSet);
+  DeleteOwned(dataSet);
   DeleteOwned(cursors);
   if (popupMenu) popupMenu->Destroy();
   DeleteOwned(popupMenu);
@@ -77,15 +87,45 @@ LRESULT CGameWnd::WindowProc(UINT message, WPARAM wParam, LPARAM lParam) {
 int CGameWnd::OnCreate(CREATESTRUCTA*) {
   if (Default() == -1) return -1;
   created = 1;
+  if (!BuildGraphicsSet()) return ShowGraphicsArchiveFailure();
+  BuildArchiveSets();
   g_gameApp->HasMusicArchive();
   if (g_gameApp->fullScreen) ShowWindow(SW_SHOW);
   char savePath[260];
   GetSystemSavePath(savePath, sizeof savePath);
   g_systemSaveFile.Open(savePath);
-  cursors = new CCursorManager(nullptr);
+  if (!CreateInterpreter()) return -1;
+  cursors = new CCursorManager(dataSet);
   cursors->SetDefault(-2);
   popupMenu = new CPopupMenuHolder;
   return 0;
+}
+
+bool CGameWnd::BuildGraphicsSet() {
+  graphicsSet = new CGraphicsArchiveSet;
+  return graphicsSet->Build(g_gameApp->dataDir.c_str(), g_gameApp->graphicsBase.c_str()) && graphicsSet->count > 0;
+}
+
+// The other kinds: a missing one is no error, the game runs without it.
+void CGameWnd::BuildArchiveSets() {
+  CArchiveSet** sets[] = {&midiSet, &musicSet, &seSet, &voiceSet, &dataSet};
+  const std::string* folders[] = {&g_gameApp->dataDir, &g_gameApp->dataDir, &g_gameApp->dataDir,
+                                  &g_gameApp->voiceDir, &g_gameApp->dataDir};
+  const std::string* bases[] = {&g_gameApp->midiBase, &g_gameApp->musicBase, &g_gameApp->seBase,
+                                &g_gameApp->voiceBase, &g_gameApp->dataBase};
+  for (size_t i = 0; i < std::size(sets); ++i) {
+    *sets[i] = new CArchiveSet;
+    (*sets[i])->Build(folders[i]->c_str(), bases[i]->c_str());
+  }
+}
+
+// The interpreter reads its scenarios from its own archive set; without one
+// (it has said so) the game cannot run.
+bool CGameWnd::CreateInterpreter() {
+  auto source = std::make_unique<CArchiveScenarioSource>(g_gameApp->dataDir.c_str(), g_gameApp->scenarioBase.c_str());
+  interpreter = new CScenarioInterpreter(*this, std::move(source), g_gameApp->scenarioBase.c_str(),
+                                         g_gameApp->startScenario.c_str());
+  return interpreter->IsReady();
 }
 
 // No archive of images: nothing of the game can be shown.

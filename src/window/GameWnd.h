@@ -13,6 +13,8 @@
 #include "window/ClickRegions.h"
 
 class CCursorManager;
+class CArchiveSet;
+class CGraphicsArchiveSet;
 class CPopupMenuHolder;
 class CScenarioInterpreter;
 
@@ -59,6 +61,12 @@ class CGameWnd : public CWnd, public CScenarioHost, public CClickRegionHost {
   // Visible and not minimized: the state in which the game loop does its work.
   bool IsShowingGame() const;
   CScenarioInterpreter* GetInterpreter() const { return interpreter; }
+  CGraphicsArchiveSet* GetGraphicsSet() const { return graphicsSet; }
+  CArchiveSet* GetDataSet() const { return dataSet; }
+  CArchiveSet* GetVoiceSet() const { return voiceSet; }
+  CArchiveSet* GetSeSet() const { return seSet; }
+  CArchiveSet* GetMidiSet() const { return midiSet; }
+  CArchiveSet* GetMusicSet() const { return musicSet; }
 
   // What the interpreter asks of its host.
   bool IsSystemScreenOpen() override { return false; }
@@ -99,7 +107,13 @@ class CGameWnd : public CWnd, public CScenarioHost, public CClickRegionHost {
   BYTE logOpen = 0;
   BYTE logAllowed = 0;
   BYTE windowsStateBeforeLog = 0;
+  CArchiveSet* dataSet = nullptr;
+  CArchiveSet* voiceSet = nullptr;
+  CArchiveSet* seSet = nullptr;
+  CArchiveSet* midiSet = nullptr;
+  CArchiveSet* musicSet = nullptr;
   CScenarioInterpreter* interpreter = nullptr;
+  CGraphicsArchiveSet* graphicsSet = nullptr;
   BYTE menuOpen = 0;
   CPopupMenuHolder* popupMenu = nullptr;
   CCursorManager* cursors = nullptr;
@@ -125,7 +139,10 @@ class CGameWnd : public CWnd, public CScenarioHost, public CClickRegionHost {
   void OnPaint();
   void OnActivateApp(BOOL active);
 
+  bool BuildGraphicsSet();
   int ShowGraphicsArchiveFailure();
+  void BuildArchiveSets();
+  bool CreateInterpreter();
   void FinishThreadedFade();
   void ClearButtonState();
 };

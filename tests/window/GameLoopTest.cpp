@@ -84,3 +84,34 @@ TEST_F(GameWndTest, QuitFlagEndsTheIdlePasses) {
   g_quitFlag = 1;
   EXPECT_FALSE(app_->OnIdle(0));
 }
+
+TEST_F(GameWndTest, TheScriptsEndClosesTheGameWithoutAsking) {
+  TestGame game;
+  game.startSource = "END\n";
+  CGameWnd& wnd = OpenWindow(game);
+  Drain();
+  for (int pass = 0; pass < 4 && !g_quitFlag; ++pass) app_->OnIdle(0);
+  EXPECT_EQ(g_quitFlag, 1u);
+  EXPECT_FALSE(IsWindow(wnd.GetSafeHwnd()));
+  EXPECT_EQ(wnd.quitConfirmed, 0);
+  EXPECT_FALSE(app_->OnIdle(0));
+  MSG msg;
+  ASSERT_TRUE(PeekMessageA(&msg, nullptr, 0, 0, PM_REMOVE));
+  EXPECT_EQ(msg.message, WM_QUIT);
+  EXPECT_EQ(msg.wParam, 0u);
+}
+
+TEST_F(GameWndTest, AHaltAfterAScriptErrorEndsTheGameWithItsOwnCode) {
+  TestGame game;
+  game.startSource = "JUMPSCN \"NOWHERE\"\n";
+  OpenWindow(game);
+  Drain();
+  for (int pass = 0; pass < 4 && !g_quitFlag; ++pass) app_->OnIdle(0);
+  EXPECT_EQ(g_quitFlag, 1u);
+  ASSERT_EQ(platform_.MessageBoxes().Records().size(), 1u);
+  EXPECT_EQ(platform_.MessageBoxes().Records()[0].request.text, "Fail to open NOWHERE");
+  MSG msg;
+  ASSERT_TRUE(PeekMessageA(&msg, nullptr, 0, 0, PM_REMOVE));
+  EXPECT_EQ(msg.message, WM_QUIT);
+  EXPECT_EQ(msg.wParam, 1u);
+}

@@ -4,6 +4,7 @@
 
 #include "app/GameAppFixture.h"
 #include "platform/api/Path.h"
+#include "support/TestGame.h"
 #include "window/GameWnd.h"
 
 class GameWndTest : public GameAppTest {
@@ -16,15 +17,23 @@ class GameWndTest : public GameAppTest {
     GameAppTest::TearDown();
   }
 
-  CGameWnd& OpenWindow() {
+  // Writes the game, then makes the application and its window as start-up
+  // does; false when the window refused to open.
+  bool TryOpenWindow(const TestGame& game = TestGame()) {
+    game.WriteTo(program_);
     CGameApp& app = MakeApp();
     // As at start-up: ".\" is the program folder, where the save file goes.
     savedFolder_ = GetCurrentDirectoryPath();
     SetCurrentDirectoryA(app.programDir.c_str());
     app.ReadStartUpConfig();
     g_gameWnd = new CGameWnd;
-    EXPECT_TRUE(g_gameWnd->Create());
+    if (!g_gameWnd->Create()) return false;
     app.SetMainWnd(g_gameWnd);
+    return true;
+  }
+
+  CGameWnd& OpenWindow(const TestGame& game = TestGame()) {
+    EXPECT_TRUE(TryOpenWindow(game));
     return *g_gameWnd;
   }
 

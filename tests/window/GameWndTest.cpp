@@ -1,6 +1,8 @@
 #include <cstring>
 #include <thread>
 
+#include "archive/ArchiveSet.h"
+#include "graphics/GraphicsArchiveSet.h"
 #include "interpreter/SystemSaveFile.h"
 #include "platform/api/Clock.h"
 #include "platform/api/MessageBox.h"
@@ -9,8 +11,9 @@
 
 TEST_F(GameWndTest, CreatesTheWindowWithAn800x600ClientArea) {
   SetDesktop(1280, 1024, 32);
-  WriteConfig("TITLE=Lantern\r\n");
-  CGameWnd& wnd = OpenWindow();
+  TestGame game;
+  game.title = "Lantern";
+  CGameWnd& wnd = OpenWindow(game);
   RECT client;
   wnd.GetClientRect(&client);
   EXPECT_EQ(client.right, 800);
@@ -54,8 +57,9 @@ TEST_F(GameWndTest, DestroyWaitsForTheFadeThread) {
 }
 
 TEST_F(GameWndTest, MessageBoxesTakeTheTitleAndRestoreTheModalFrame) {
-  WriteConfig("TITLE=Lantern\r\n");
-  CGameWnd& wnd = OpenWindow();
+  TestGame game;
+  game.title = "Lantern";
+  CGameWnd& wnd = OpenWindow(game);
   wnd.rightClickOn = 1;
   EXPECT_EQ(wnd.ShowMessageBox("Go on?", MB_YESNO), IDYES);
   EXPECT_EQ(wnd.ShowMessageBoxCaption("Careful", "Warning", MB_OK | MB_ICONWARNING), IDOK);
@@ -87,4 +91,33 @@ TEST_F(GameWndTest, TeardownDeletesEveryObjectOnce) {
   g_gameWnd = nullptr;
   // The window object took its subsystems with it; nothing is left to reach.
   EXPECT_EQ(GetScreenWindow(), nullptr);
+}
+
+TEST_F(GameWndTest, WithoutAnImageArchiveTheWindowRefusesToOpen) {
+  TestGame game;
+  game.images = false;
+  EXPECT_FALSE(TryOpenWindow(game));
+  const auto& boxes = platform_.MessageBoxes().Records();
+  ASSERT_EQ(boxes.size(), 1u);
+  EXPECT_EQ(boxes[0].request.text, "Can\u2019t use the connected file PXD.");
+  EXPECT_EQ(boxes[0].request.type, MB_ICONSTOP);
+  EXPECT_EQ(GetScreenWindow(), nullptr);
+}
+
+TEST_F(GameWndTest, WithoutScenariosTheWindowRefusesToOpenAfterTheInterpretersBox) {
+  TestGame game;
+  game.scenarios = false;
+  EXPECT_FALSE(TryOpenWindow(game));
+  const auto& boxes = platform_.MessageBoxes().Records();
+  ASSERT_EQ(boxes.size(), 1u);
+  EXPECT_EQ(boxes[0].request.text, "Can\u2019t use the connected file ISF.");
+}
+
+TEST_F(GameWndTest, OtherArchiveKindsMayBeMissing) {
+  CGameWnd& wnd = OpenWindow();
+  EXPECT_TRUE(IsWindow(wnd.GetSafeHwnd()));
+  ASSERT_NE(wnd.GetVoiceSet(), nullptr);
+  EXPECT_EQ(wnd.GetVoiceSet()->count, 0);
+  EXPECT_EQ(wnd.GetGraphicsSet()->count, 1);
+  EXPECT_TRUE(platform_.MessageBoxes().Records().empty());
 }

@@ -4,6 +4,7 @@
 #include <cstring>
 #include <strings.h>
 
+#include "platform/api/AudioOutput.h"
 #include "platform/api/CodePage.h"
 #include "platform/api/MessageQueue.h"
 #include "platform/api/Window.h"
@@ -87,6 +88,7 @@ void ActivateWindow(HWND hwnd, WORD how) {
   if (previous == hwnd && s.appActive) return;
   if (previous) Send(previous, WM_ACTIVATE, ActivateParam(WA_INACTIVE, previous), reinterpret_cast<LPARAM>(hwnd));
   s.activeWindow = hwnd;
+  SetSoundFocusWindow(hwnd);
   if (!s.appActive) {
     s.appActive = true;
     for (HWND w : TopLevelWindows()) Send(w, WM_ACTIVATEAPP, TRUE, 0);
@@ -103,6 +105,7 @@ void DeactivateApp() {
   // does not deactivate a second time.
   s.appActive = false;
   s.activeWindow = nullptr;
+  SetSoundFocusWindow(nullptr);
   if (previous) Send(previous, WM_ACTIVATE, ActivateParam(WA_INACTIVE, previous), 0);
   for (HWND w : TopLevelWindows()) Send(w, WM_ACTIVATEAPP, FALSE, 0);
   MoveFocus(nullptr);

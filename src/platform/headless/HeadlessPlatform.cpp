@@ -1,6 +1,7 @@
 #include "platform/headless/HeadlessPlatform.h"
 
 #include "platform/api/CursorBackend.h"
+#include "platform/api/AudioOutput.h"
 #include "platform/api/MessageQueue.h"
 #include "platform/api/ScreenFrame.h"
 
@@ -8,7 +9,10 @@ CHeadlessPlatform::CHeadlessPlatform() {
   // Every run starts from an empty window layer and a black screen.
   ResetWindowLayer();
   CScreenFrame::Instance().Clear();
-  clock_.SetObserver([this](DWORD now) { windows_.OnClockMoved(now); });
+  clock_.SetObserver([this](DWORD now) {
+    if (audio_) audio_->AdvanceTo(now);
+    windows_.OnClockMoved(now);
+  });
   SetClockBackend(&clock_);
   SetMessageBoxBackend(&boxes_);
   SetDisplayBackend(&display_);
@@ -19,8 +23,15 @@ CHeadlessPlatform::CHeadlessPlatform() {
 CHeadlessPlatform::~CHeadlessPlatform() {
   SetCursorBackend(nullptr);
   ResetWindowLayer();
+  AttachAudio(nullptr);
   SetWindowBackend(nullptr);
   SetDisplayBackend(nullptr);
   SetMessageBoxBackend(nullptr);
   SetClockBackend(nullptr);
+}
+
+void CHeadlessPlatform::AttachAudio(CHeadlessAudio* audio) {
+  if (audio_ && !audio) SetAudioOutput(nullptr);
+  audio_ = audio;
+  if (audio) SetAudioOutput(audio);
 }

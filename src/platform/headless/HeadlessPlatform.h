@@ -6,6 +6,7 @@
 #pragma once
 
 #include "platform/headless/HeadlessCursors.h"
+#include "platform/headless/HeadlessAudio.h"
 #include "platform/headless/HeadlessDisplay.h"
 #include "platform/headless/HeadlessMessageBoxes.h"
 #include "platform/headless/HeadlessWindowHost.h"
@@ -23,6 +24,9 @@ class CHeadlessPlatform {
   CHeadlessDisplay& Display() { return display_; }
   CHeadlessWindowHost& Windows() { return windows_; }
   CHeadlessCursors& Cursors() { return cursors_; }
+  // Makes the audio the run's sound output, mixed as the clock moves; null
+  // takes it away again.
+  void AttachAudio(CHeadlessAudio* audio);
 
  private:
   CVirtualClock clock_;
@@ -30,4 +34,5 @@ class CHeadlessPlatform {
   CHeadlessDisplay display_;
   CHeadlessWindowHost windows_{clock_};
   CHeadlessCursors cursors_;
+  CHeadlessAudio* audio_ = nullptr;
 };

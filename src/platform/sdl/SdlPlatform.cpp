@@ -3,6 +3,7 @@
 #include <SDL.h>
 
 #include "platform/api/CursorBackend.h"
+#include "platform/api/AudioOutput.h"
 #include "platform/api/MessageQueue.h"
 #include "platform/api/SingleInstance.h"
 
@@ -15,8 +16,9 @@ CSdlPlatform::CSdlPlatform() {
   } else {
     started_ = true;
   }
-  // Boxes work without video too (they fall back to the terminal).
+  // Boxes work without video too (they fall back to the terminal), and sound without a window.
   SetMessageBoxBackend(&boxes_);
+  SetAudioOutput(&audio_);
   if (!started_) return;
   SetDisplayBackend(&display_);
   SetWindowBackend(&windows_);
@@ -31,6 +33,7 @@ CSdlPlatform::~CSdlPlatform() {
   SetWindowBackend(nullptr);
   SetDisplayBackend(nullptr);
   SetMessageBoxBackend(nullptr);
+  SetAudioOutput(nullptr);
   windows_.ScreenWindowDestroyed();
   if (started_) SDL_Quit();
 }

@@ -1,4 +1,4 @@
-// The desktop backend: SDL for the window, input, cursors, message boxes and display.
+// The desktop backend: SDL for the window, input, cursors, message boxes, display and sound.
 // Constructing it starts SDL's video and installs every service; destroying it
 // puts the layer's defaults back and shuts SDL down.
 #pragma once
@@ -6,6 +6,7 @@
 #include <string>
 
 #include "platform/sdl/SdlCursors.h"
+#include "platform/sdl/SdlAudioOutput.h"
 #include "platform/sdl/SdlDisplay.h"
 #include "platform/sdl/SdlMessageBoxes.h"
 #include "platform/sdl/SdlWindowHost.h"
@@ -28,4 +29,5 @@ class CSdlPlatform {
   CSdlMessageBoxes boxes_{windows_};
   CSdlDisplay display_{windows_};
   CSdlCursors cursors_;
+  CSdlAudioOutput audio_;
 };

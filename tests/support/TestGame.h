@@ -1,0 +1,30 @@
+// A game folder for runs of the whole program: GAME.SUF, an image archive and
+// the scenario archive holding START, written by the tools' own writers.
+#pragma once
+
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+#include "archive/ArchiveLayout.h"
+#include "lib/ArchiveWriter.h"
+#include "lib/scenario/ScenarioAssembler.h"
+#include "support/TempFolder.h"
+
+struct TestGame {
+  std::string title = "Test Game";
+  std::string startSource = "loop: GOTO @loop\n";  // runs until something ends it
+  bool images = true;
+  bool scenarios = true;
+
+  void WriteTo(const TempFolder& folder) const {
+    folder.Write("GAME.SUF", "[StartUpInfo]\r\nTITLE=" + title + "\r\n");
+    if (images) WriteArchive(folder.path() / "PXD", archive_layout::kFolder, std::vector<ArchiveItem>{{"BLANK", {0}}});
+    if (!scenarios) return;
+    std::string error;
+    auto start = AssembleScenario(startSource, {}, error);
+    ASSERT_TRUE(start) << error;
+    WriteArchive(folder.path() / "ISF", archive_layout::kSigned, std::vector<ArchiveItem>{{"START", *start}});
+  }
+};

@@ -1,0 +1,122 @@
+// The whole program on the headless backend, run as its own process.
+#include <gtest/gtest.h>
+
+#include <sys/wait.h>
+
+#include <cstdio>
+#include <fstream>
+#include <sstream>
+#include <string>
+
+#include "support/TempFolder.h"
+#include "support/TestGame.h"
+
+namespace {
+
+struct RunResult {
+  int status = -1;
+  std::string output;
+};
+
+// The program with the game folder as its runtime and configuration folders,
+// so runs side by side hold locks of their own.
+std::string Command(const TempFolder& game, const std::string& gameDir, const std::string& arguments) {
+  return "XDG_RUNTIME_DIR=" + game.str() + " XDG_CONFIG_HOME=" + game.str() + " " + SL_BIN_DIR + "/headless-run " +
+         gameDir + " " + arguments;
+}
+
+RunResult RunHeadless(const TempFolder& game, const std::string& arguments) {
+  std::string command = Command(game, game.str(), arguments) + " 2>/dev/null";
+  RunResult result;
+  std::FILE* pipe = ::popen(command.c_str(), "r");
+  if (!pipe) return result;
+  char buffer[512];
+  while (std::fgets(buffer, sizeof buffer, pipe)) result.output += buffer;
+  int status = ::pclose(pipe);
+  result.status = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
+  return result;
+}
+
+std::string ReadText(const std::filesystem::path& path) {
+  std::ifstream in(path, std::ios::binary);
+  std::stringstream text;
+  text << in.rdbuf();
+  return text.str();
+}
+
+}  // namespace
+
+TEST(HeadlessRun, ExitStatusTellsHowTheRunEnded) {
+  struct Case {
+    const char* name;
+    std::string start;
+    bool images;
+    std::string arguments;
+    int status;
+    std::string output;
+  } cases[] = {
+      {"script end", "END\n", true, "", 0, ""},
+      {"halt", "JUMPSCN \"NOWHERE\"\n", true, "", 1, "msgbox Test Game | Fail to open NOWHERE | 16\n"},
+      {"time out", "loop: GOTO @loop\n", true, "--until 200 --step 3", 2, ""},
+      {"no images", "END\n", false, "", 3, "msgbox Test Game | Can\u2019t use the connected file PXD. | 16\n"},
+      {"bad option", "END\n", true, "--step 0", 3, ""},
+  };
+  for (const Case& c : cases) {
+    TempFolder folder;
+    TestGame game;
+    game.startSource = c.start;
+    game.images = c.images;
+    game.WriteTo(folder);
+    RunResult run = RunHeadless(folder, c.arguments);
+    EXPECT_EQ(run.status, c.status) << c.name;
+    EXPECT_EQ(run.output, c.output) << c.name;
+  }
+}
+
+TEST(HeadlessRun, MissingGameFolderFailsToStart) {
+  TempFolder folder;
+  RunResult run = RunHeadless(folder, "");
+  EXPECT_EQ(run.status, 3);
+  std::string command = Command(folder, folder.str() + "/absent", "") + " 2>/dev/null";
+  int status = std::system(command.c_str());
+  EXPECT_EQ(WEXITSTATUS(status), 3);
+}
+
+// Events reach the window at their time: the close at 40 ends a game that
+// would otherwise run until the time ran out, and the trace shows each step.
+TEST(HeadlessRun, ScriptedEventsDriveTheWindow) {
+  TempFolder folder;
+  TestGame().WriteTo(folder);
+  folder.Write("events.txt", "# a look around, then the close box\n10 move 400 300\n20 ldown 400 300\n21 lup 400 300\n40 close\n");
+  std::string arguments = "--until 5000 --events " + folder.str() + "/events.txt --trace " + folder.str() +
+                          "/trace.txt --frame 30=" + folder.str() + "/mid.bmp";
+  RunResult run = RunHeadless(folder, arguments);
+  EXPECT_EQ(run.status, 0);
+  std::string trace = ReadText(folder.path() / "trace.txt");
+  EXPECT_NE(trace.find("10 event 10 move 400 300\n"), std::string::npos) << trace.substr(0, 400);
+  EXPECT_NE(trace.find("30 frame "), std::string::npos);
+  EXPECT_NE(trace.find("40 event 40 close\n"), std::string::npos);
+  // The close was taken at once: the run ended in the same millisecond's pass.
+  size_t exit = trace.rfind(" exit 0\n");
+  ASSERT_NE(exit, std::string::npos);
+  size_t lineStart = trace.rfind('\n', exit) + 1;
+  EXPECT_LT(std::stoul(trace.substr(lineStart, exit - lineStart)), 200u);
+  std::string bmp = ReadText(folder.path() / "mid.bmp");
+  ASSERT_EQ(bmp.size(), 54u + 800u * 600u * 3u);
+  EXPECT_EQ(bmp.substr(0, 2), "BM");
+}
+
+TEST(HeadlessRun, BadEventsFileNamesItsLine) {
+  TempFolder folder;
+  TestGame().WriteTo(folder);
+  folder.Write("events.txt", "10 move 1 2\n20 fly 3\n");
+  std::string command = Command(folder, folder.str(), "--events " + folder.str() + "/events.txt") + " 2>&1";
+  std::FILE* pipe = ::popen(command.c_str(), "r");
+  ASSERT_TRUE(pipe);
+  std::string output;
+  char buffer[512];
+  while (std::fgets(buffer, sizeof buffer, pipe)) output += buffer;
+  int status = ::pclose(pipe);
+  EXPECT_EQ(WEXITSTATUS(status), 3);
+  EXPECT_NE(output.find("line 2: unknown event \"fly\""), std::string::npos) << output;
+}

@@ -16,6 +16,7 @@
 #include "interpreter/SystemSaveFile.h"
 #include "platform/api/Clock.h"
 #include "platform/api/MessageBox.h"
+#include "platform/api/VirtualKeys.h"
 #include "platform/api/WinApp.h"
 #include "platform/api/WindowDC.h"
 #include "util/PopupMenuHolder.h"
@@ -40,9 +41,32 @@ void DeleteOwned(T*& object) {
   object = nullptr;
 }
 
+// The window's accelerator table: F1 help and Alt+Enter the display mode; the
+// other keys give commands whose handler does nothing.
+HACCEL LoadGameAccelerators() {
+  const ACCEL table[] = {
+      {FVIRTKEY, VK_F1, 32776},
+      {FVIRTKEY | FALT, VK_RETURN, 32804},
+      {FVIRTKEY, VK_F9, 32783},
+      {FVIRTKEY, VK_F10, 32784},
+      {FVIRTKEY, VK_F11, 32785},
+      {FVIRTKEY | FCONTROL, '2', 32786},
+      {FVIRTKEY | FCONTROL, '3', 32795},
+      {FVIRTKEY | FCONTROL, '5', 32796},
+      {FVIRTKEY | FCONTROL, '6', 32797},
+      {FVIRTKEY | FCONTROL, '7', 32798},
+  };
+  return CreateAcceleratorTableA(table, static_cast<int>(std::size(table)));
+}
+
 }  // namespace
 
-CGameWnd::CGameWnd() = default;
+CGameWnd::CGameWnd() : accelerators(LoadGameAccelerators()) {}
+
+BOOL CGameWnd::PreTranslateMessage(MSG* msg) {
+  if (accelerators && TranslateAcceleratorA(GetSafeHwnd(), accelerators, msg)) return TRUE;
+  return CWnd::PreTranslateMessage(msg);
+}
 
 CGameWnd::~CGameWnd() {
   DeleteOwned(interpreter);
@@ -57,6 +81,8 @@ CGameWnd::~CGameWnd() {
   DeleteOwned(popupMenu);
   delete clipRect;
   clipRect = nullptr;
+  DestroyAcceleratorTable(accelerators);
+  accelerators = nullptr;
 }
 
 BOOL CGameWnd::Create() {

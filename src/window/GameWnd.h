@@ -8,6 +8,7 @@
 #include <memory>
 
 #include "interpreter/ScenarioHost.h"
+#include "platform/api/Accelerators.h"
 #include "platform/api/WinTypes.h"
 #include "platform/api/Wnd.h"
 #include "window/ClickRegions.h"
@@ -25,6 +26,8 @@ class CGameWnd : public CWnd, public CScenarioHost, public CClickRegionHost {
 
   // Makes the window with its 800 x 600 client area; 1 on success, 0 when it cannot be made.
   BOOL Create();
+  // The accelerator keys first, then the framework's default.
+  BOOL PreTranslateMessage(MSG* msg) override;
 
   // The game's message boxes: the modal frame around the framework's box,
   // owned by this window (caption TITLE for the first).
@@ -121,6 +124,7 @@ class CGameWnd : public CWnd, public CScenarioHost, public CClickRegionHost {
   CClickRegions regions{*this};
   BYTE quickLoadEnabled = 1;
   BYTE quickSaveEnabled = 0;
+  HACCEL accelerators = nullptr;
   BYTE simulatedClick = 0;
   BYTE voiceResumeWait = 0;
   std::atomic<BYTE> fadeThreadRunning{0};

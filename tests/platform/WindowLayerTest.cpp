@@ -4,6 +4,7 @@
 #include <string>
 #include <vector>
 
+#include "platform/api/Accelerators.h"
 #include "platform/api/Clock.h"
 #include "platform/api/KeyState.h"
 #include "platform/api/MessageBox.h"
@@ -360,4 +361,30 @@ TEST(MessageBox, OwnerTakesNoInputWhileTheBoxIsOpen) {
   EXPECT_TRUE(modalDuringBox);
   EXPECT_TRUE(IsWindowEnabled(wnd.GetSafeHwnd()));
   EXPECT_FALSE(InModalLoop());
+}
+
+TEST(Accelerators, ListedKeysBecomeCommandsWithTheirModifiersOnly) {
+  CHeadlessPlatform platform;
+  CProbeWnd wnd;
+  ASSERT_TRUE(wnd.Create());
+  DrainQueue();
+  std::vector<WPARAM> commands;
+  wnd.onMessage = [&](UINT message, WPARAM wParam, LPARAM) {
+    if (message == WM_COMMAND) commands.push_back(wParam);
+  };
+  const ACCEL entries[] = {{FVIRTKEY, VK_F1, 100}, {FVIRTKEY | FALT, VK_RETURN, 200}};
+  HACCEL table = CreateAcceleratorTableA(entries, 2);
+  platform.Windows().SetEvents(ParseEventScript("1 keydown F1\n2 keydown RETURN\n3 keyup RETURN\n"
+                                                "4 keydown ALT\n5 keydown RETURN\n6 keyup RETURN\n6 keyup ALT\n")
+                                   .events);
+  for (int i = 0; i < 6; ++i) PumpPlatformEvents();
+  wnd.log.clear();
+  MSG msg;
+  while (PeekMessageA(&msg, nullptr, 0, 0, PM_REMOVE))
+    if (!TranslateAcceleratorA(wnd.GetSafeHwnd(), table, &msg)) DispatchMessageA(&msg);
+  EXPECT_EQ(commands, (std::vector<WPARAM>{MAKEWPARAM(100, 1), MAKEWPARAM(200, 1)}));
+  // The translated presses are not dispatched; everything else is.
+  EXPECT_EQ(wnd.log, (std::vector<std::string>{"KEYDOWN(13)", "KEYUP(13)", "SYSKEYDOWN(18)", "SYSKEYUP(13)",
+                                               "SYSKEYUP(18)"}));
+  DestroyAcceleratorTable(table);
 }

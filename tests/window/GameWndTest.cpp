@@ -7,6 +7,7 @@
 #include "platform/api/Clock.h"
 #include "platform/api/MessageBox.h"
 #include "platform/api/WinApp.h"
+#include "window/GameStartUp.h"
 #include "window/GameWndFixture.h"
 
 TEST_F(GameWndTest, CreatesTheWindowWithAn800x600ClientArea) {
@@ -83,14 +84,24 @@ TEST_F(GameWndTest, SystemSavePathIsCutToTheBuffer) {
   EXPECT_STREQ(buffer, ".\\ZOR");
 }
 
-TEST_F(GameWndTest, TeardownDeletesEveryObjectOnce) {
-  CGameWnd& wnd = OpenWindow();
-  Drain();
-  wnd.DestroyWindow();
-  delete g_gameWnd;
-  g_gameWnd = nullptr;
-  // The window object took its subsystems with it; nothing is left to reach.
-  EXPECT_EQ(GetScreenWindow(), nullptr);
+// A whole run, from the application's construction to its exit: the window
+// and every subsystem go once (the sanitizer run checks for leaks and double
+// deletes), and nothing is left behind for the next run.
+TEST_F(GameWndTest, AWholeRunTearsEverythingDownOnce) {
+  for (const char* start : {"END\n", "JUMPSCN \"NOWHERE\"\n"}) {
+    TestGame game;
+    game.startSource = start;
+    game.WriteTo(program_);
+    std::string savedFolder = GetCurrentDirectoryPath();
+    AppRunResult result = RunGame(program_.str());
+    SetCurrentDirectoryA(savedFolder.c_str());
+    EXPECT_TRUE(result.started) << start;
+    EXPECT_EQ(result.exitCode, std::string(start) == "END\n" ? 0 : 1) << start;
+    EXPECT_EQ(g_gameWnd, nullptr);
+    EXPECT_EQ(g_gameApp, nullptr);
+    EXPECT_EQ(GetScreenWindow(), nullptr);
+    g_quitFlag = 0;
+  }
 }
 
 TEST_F(GameWndTest, WithoutAnImageArchiveTheWindowRefusesToOpen) {

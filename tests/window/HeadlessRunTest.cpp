@@ -1,41 +1,16 @@
 // The whole program on the headless backend, run as its own process.
 #include <gtest/gtest.h>
 
-#include <sys/wait.h>
-
 #include <cstdio>
 #include <fstream>
 #include <sstream>
 #include <string>
 
+#include "support/HeadlessRunner.h"
 #include "support/TempFolder.h"
 #include "support/TestGame.h"
 
 namespace {
-
-struct RunResult {
-  int status = -1;
-  std::string output;
-};
-
-// The program with the game folder as its runtime and configuration folders,
-// so runs side by side hold locks of their own.
-std::string Command(const TempFolder& game, const std::string& gameDir, const std::string& arguments) {
-  return "XDG_RUNTIME_DIR=" + game.str() + " XDG_CONFIG_HOME=" + game.str() + " " + SL_BIN_DIR + "/headless-run " +
-         gameDir + " " + arguments;
-}
-
-RunResult RunHeadless(const TempFolder& game, const std::string& arguments) {
-  std::string command = Command(game, game.str(), arguments) + " 2>/dev/null";
-  RunResult result;
-  std::FILE* pipe = ::popen(command.c_str(), "r");
-  if (!pipe) return result;
-  char buffer[512];
-  while (std::fgets(buffer, sizeof buffer, pipe)) result.output += buffer;
-  int status = ::pclose(pipe);
-  result.status = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
-  return result;
-}
 
 std::string ReadText(const std::filesystem::path& path) {
   std::ifstream in(path, std::ios::binary);

@@ -7,8 +7,8 @@
 #include "app/ResourceIds.h"
 #include "interpreter/ScenarioHost.h"
 #include "interpreter/ScenarioSource.h"
-#include "platform/api/Trace.h"
 #include "platform/api/MessageBox.h"
+#include "platform/api/Trace.h"
 
 namespace {
 // The buffer a fresh interpreter holds before its first load.

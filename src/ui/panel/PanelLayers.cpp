@@ -78,8 +78,9 @@ bool CUiPanel::AttachLayer(int slot, CSurface* surface) {
 }
 
 bool CUiPanel::CreateLayer(int slot, int width, int height) {
-  if (!IsSlotIndex(slot) || width <= 0 || height <= 0) return false;
+  if (!IsSlotIndex(slot)) return false;
   EmptySlot(layers[slot]);
+  if (width <= 0 || height <= 0) return false;
   auto surface = std::make_unique<CSurface>();
   if (!surface->Create32(width, height, 1) || !surface->AllocAlpha(width, height, 1)) return false;
   surface->Clear(0, 0, 0);

@@ -254,6 +254,13 @@ class CUiPanel {
 
   // The slot's surface, null for an index out of range or an empty slot.
   CSurface* SlotSurface(int slot) const;
+  // Active, and running or closing: the state in which input is taken.
+  bool AcceptsInput() const;
+  void ClearInputBytes();
+  // Back to (800, 600, 0, 0), the flag clear; for Present and its overrides.
+  void ClearDirtyRect();
+  // Grows the dirty rectangle without raising the dirty flag.
+  void WidenDirtyRect(const RECT& rect);
 
   BYTE active = 0;
   int state = kStateIdle;
@@ -291,11 +298,6 @@ class CUiPanel {
   static bool OwnsKind(int kind) { return kind == kKindOwned || kind == kKindCapture; }
   void EmptySlot(LayerSlot& slot);
   void SetSlot(int slot, CSurface* surface, int kind);
-  void ClearInputBytes();
-  void ClearDirtyRect();
-  // Grows the dirty rectangle without raising the dirty flag.
-  void WidenDirtyRect(const RECT& rect);
-  bool AcceptsInput() const;
   // Draws the focus and hover items normal and clears both; true when one was drawn.
   bool ClearHighlights();
   // The candidate the walk ends on (the start when a record is missing).

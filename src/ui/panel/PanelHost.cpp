@@ -2,15 +2,16 @@
 
 #include "graphics/Surface.h"
 #include "platform/api/WinApp.h"
+#include "ui/panel/MainWindowPanelHost.h"
 
 namespace {
 
-CPanelHost g_emptyHost;
-CPanelHost* g_panelHost = &g_emptyHost;
+CMainWindowPanelHost g_mainWindowHost;
+CPanelHost* g_panelHost = &g_mainWindowHost;
 
 }  // namespace
 
-void SetPanelHost(CPanelHost* host) { g_panelHost = host ? host : &g_emptyHost; }
+void SetPanelHost(CPanelHost* host) { g_panelHost = host ? host : &g_mainWindowHost; }
 
 CPanelHost& PanelHost() { return *g_panelHost; }
 

@@ -2,9 +2,9 @@
 // boxes, button bytes, the right-click flag), the cursor manager's current id,
 // the pictures its layer kinds bind, the layer manager's string drawing and
 // surface crossfade, the archive sets, the audio front-end with its sound
-// manager and the mixer, and the interpreter's save-slot queries. The main
-// window installs the one host; until it does, a host in which nothing exists
-// answers, so every panel call finds no picture and no sound.
+// manager and the mixer, and the interpreter's save-slot queries. The game
+// runs with the main window's host; the defaults here answer for whatever
+// does not exist (no picture, no sound), and tests install a host of their own.
 #pragma once
 
 #include <memory>
@@ -69,6 +69,6 @@ class CPanelHost {
   virtual CScenarioInterpreter* GetInterpreter();
 };
 
-// Installs the host (null puts the empty one back).
+// Installs a host (null puts the main window's back).
 void SetPanelHost(CPanelHost* host);
 CPanelHost& PanelHost();

@@ -1,0 +1,41 @@
+#include "ui/panel/MainWindowPanelHost.h"
+
+#include "window/CursorManager.h"
+#include "window/GameWnd.h"
+
+void CMainWindowPanelHost::RedrawNow(const RECT& rect) {
+  if (g_gameWnd) g_gameWnd->RedrawNow(&rect, FALSE);
+}
+
+int CMainWindowPanelHost::ShowMessageBox(const char* text, UINT type) {
+  return g_gameWnd ? g_gameWnd->ShowMessageBox(text, type) : CPanelHost::ShowMessageBox(text, type);
+}
+
+PanelButtons CMainWindowPanelHost::ButtonsDown() {
+  if (!g_gameWnd) return {};
+  return PanelButtons{g_gameWnd->leftDown, g_gameWnd->rightDown, g_gameWnd->middleDown};
+}
+
+BYTE CMainWindowPanelHost::GetRightClickFlag() { return g_gameWnd ? g_gameWnd->rightClickOn : 0; }
+
+void CMainWindowPanelHost::SetRightClickFlag(BYTE flag) {
+  if (g_gameWnd) g_gameWnd->rightClickOn = flag;
+}
+
+int CMainWindowPanelHost::GetCurrentCursorId() {
+  const CCursorManager* cursors = g_gameWnd ? g_gameWnd->cursors : nullptr;
+  const int slot = cursors ? cursors->currentSlot : -1;
+  return slot + CCursorManager::kFirstId;
+}
+
+CGraphicsArchiveSet* CMainWindowPanelHost::GetGraphicsArchives() {
+  return g_gameWnd ? g_gameWnd->GetGraphicsSet() : nullptr;
+}
+
+CArchiveSet* CMainWindowPanelHost::GetSeArchives() { return g_gameWnd ? g_gameWnd->GetSeSet() : nullptr; }
+
+CArchiveSet* CMainWindowPanelHost::GetVoiceArchives() { return g_gameWnd ? g_gameWnd->GetVoiceSet() : nullptr; }
+
+CScenarioInterpreter* CMainWindowPanelHost::GetInterpreter() {
+  return g_gameWnd ? g_gameWnd->GetInterpreter() : nullptr;
+}

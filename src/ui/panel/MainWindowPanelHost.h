@@ -1,0 +1,21 @@
+// The panel host that the game runs with: the main window and what it owns,
+// as far as each exists. Until the main window has been created every call
+// answers as the empty host does.
+#pragma once
+
+#include "ui/panel/PanelHost.h"
+
+class CMainWindowPanelHost : public CPanelHost {
+ public:
+  void RedrawNow(const RECT& rect) override;
+  int ShowMessageBox(const char* text, UINT type) override;
+  PanelButtons ButtonsDown() override;
+  BYTE GetRightClickFlag() override;
+  void SetRightClickFlag(BYTE flag) override;
+  // The id of the cursor shown last; one without a slot when none was shown.
+  int GetCurrentCursorId() override;
+  CGraphicsArchiveSet* GetGraphicsArchives() override;
+  CArchiveSet* GetSeArchives() override;
+  CArchiveSet* GetVoiceArchives() override;
+  CScenarioInterpreter* GetInterpreter() override;
+};

@@ -24,4 +24,22 @@ class CScenarioHost {
   virtual void ClearCursorOverride() = 0;
   // Ends the message of every message window and every choice (after a load).
   virtual void EndMessagesAndChoices() {}
+
+  // What the system-option opcodes set and ask of the main window and its
+  // subsystems; until a subsystem exists, it reports that it is not there.
+  // Sound is available when the audio front-end owns a sound manager.
+  virtual bool IsSoundAvailable() { return false; }
+  // All message windows hidden (false) or shown with their slide; then the
+  // main window is activated.
+  virtual void ShowMessageWindows(bool /*show*/) {}
+  // 0 no window shown, 1 a window shown and visible, 2 shown but put away.
+  virtual int GetMessageWindowState() { return 0; }
+  virtual void SetBacklogAllowed(bool /*allowed*/) {}
+  virtual bool IsBacklogAllowed() { return false; }
+  virtual bool IsScrollViewActive() { return false; }
+  // A click has told the running scroll view to finish.
+  virtual bool IsScrollViewFinishing() { return false; }
+  // Characters shown so far in the message windows, and a new count to show.
+  virtual DWORD GetShownCharacterCount() { return 0; }
+  virtual void SetShownCharacterCount(DWORD /*count*/) {}
 };

@@ -7,6 +7,7 @@
 #include <array>
 #include <memory>
 #include <string>
+#include <vector>
 
 #include "interpreter/BitArray.h"
 #include "interpreter/FlagTable.h"
@@ -143,6 +144,10 @@ class CScenarioInterpreter {
   DWORD GetPersistentVariableCount() const { return persistentVariableCount; }
   bool SaveMessageFlags();
   BOOL LoadMessageFlags();
+  // Kind 0 flags, kind 1 variables, first to first + count - 1, to or from
+  // the persistent area at `position` (PersistentOpcodes.cpp).
+  void StorePersistentRange(LONG position, LONG first, LONG count, BYTE kind);
+  void LoadPersistentRange(LONG position, LONG first, LONG count, BYTE kind);
 
  private:
   struct SubScenarioEntry {
@@ -182,6 +187,67 @@ class CScenarioInterpreter {
   int OpTimer(DWORD length);
   int OpWaitTimer(DWORD length);
   int OpWait(DWORD length);
+
+  // Completes; jumps to `label` when `condition` holds.
+  int JumpIf(bool condition, WORD label);
+  // Shows a box of the language table and halts (the allocation failures).
+  void HaltWith(const char* text);
+
+  // Flag handlers (FlagOpcodes.cpp).
+  int OpFlagAlloc(DWORD length);
+  int OpFlagOp(DWORD length);
+  int OpFlagFill(DWORD length);
+  int OpIfFlag(DWORD length);
+  int OpIfNotFlag(DWORD length);
+  int OpFlagMove(DWORD length);
+  int OpPattern(DWORD length);
+  int OpIfPattern(DWORD length);
+  int OpIfPatternMode(DWORD length);
+
+  // Variable handlers (VariableOpcodes.cpp).
+  int OpVarAlloc(DWORD length);
+  int OpLet(DWORD length);
+  int OpIncrement(DWORD length);
+  int OpDecrement(DWORD length);
+  int OpCalc(DWORD length);
+  int OpVarFill(DWORD length);
+  int OpVarMove(DWORD length);
+  int OpIf(DWORD length);
+  LONG EvaluateExpression(DWORD end);
+  bool EvaluateComparison();
+
+  // The shared flag block and the persistent areas (PersistentOpcodes.cpp).
+  int OpSaveSharedFlags(DWORD length);
+  int OpLoadSharedFlags(DWORD length);
+  int OpPersistentArea(DWORD length);
+  int OpPersistentSave(DWORD length);
+  int OpPersistentLoad(DWORD length);
+  bool OpenPersistentAreas();
+  bool CreatePersistentAreas(WORD flagCount, WORD variableCount);
+  struct PersistentArea {
+    DWORD offset = 0;
+    std::vector<BYTE> bytes;  // from the area's count on
+  };
+  bool ReadPersistentArea(LONG position, LONG& count, BYTE kind, PersistentArea& area) const;
+  void TransferPersistentRange(LONG position, LONG first, LONG count, BYTE kind, bool store);
+
+  // Read blocks and message flags (ReadMarkOpcodes.cpp).
+  int OpReadBegin(DWORD length);
+  int OpReadEnd(DWORD length);
+  int OpMessageFlags(DWORD length);
+  int OpGetMessageFlag(DWORD length);
+
+  // System options, state tests and values (SystemOpcodes.cpp).
+  int OpSystemOption(DWORD length);
+  int OpIfSystem(DWORD length);
+  int OpGetSystem(DWORD length);
+  int OpSetSystem(DWORD length);
+  void ApplySystemOption(LONG option, BYTE value);
+  bool TestSystemState(BYTE what, BYTE value);
+  bool ReadSystemValue(BYTE what, LONG current, LONG& value);
+
+  // Saving and loading from the script (SaveLoadOpcodes.cpp).
+  int OpSaveLoad(DWORD length);
 
   CScenarioHost& host;
 

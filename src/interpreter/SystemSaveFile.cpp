@@ -116,21 +116,23 @@ bool CSystemSaveFile::WriteAt(ULONGLONG offset, std::span<const BYTE> bytes) {
          file.Write(bytes.data(), static_cast<UINT>(bytes.size())) && file.Flush();
 }
 
-ULONGLONG CSystemSaveFile::RoomAt(int entry) const {
-  const DWORD start = GetEntry(entry);
-  if (start < kDataStart) return 0;
+ULONGLONG CSystemSaveFile::RoomFrom(int entry, ULONGLONG offset) const {
   ULONGLONG next = kNoLimit;
   for (int other = 0; other < kEntryCount; ++other) {
-    const DWORD offset = GetEntry(other);
-    if (other != entry && offset > start) next = std::min<ULONGLONG>(next, offset);
+    const DWORD start = GetEntry(other);
+    if (other != entry && start > offset) next = std::min<ULONGLONG>(next, start);
   }
-  return next == kNoLimit ? kNoLimit : next - start;
+  return next == kNoLimit ? kNoLimit : next - offset;
 }
 
-bool CSystemSaveFile::SharesOffset(int entry) const {
+ULONGLONG CSystemSaveFile::RoomAt(int entry) const {
   const DWORD start = GetEntry(entry);
+  return start < kDataStart ? 0 : RoomFrom(entry, start);
+}
+
+bool CSystemSaveFile::NamedByOther(int entry, ULONGLONG offset) const {
   for (int other = 0; other < kEntryCount; ++other)
-    if (other != entry && GetEntry(other) == start) return true;
+    if (other != entry && GetEntry(other) == offset) return true;
   return false;
 }
 
@@ -139,6 +141,21 @@ ULONGLONG CSystemSaveFile::ReadableAt(int entry) const {
   const ULONGLONG length = GetLength();
   if (start < kDataStart || start >= length) return 0;
   return std::min(RoomAt(entry), length - start);
+}
+
+bool CSystemSaveFile::RunFitsAt(int entry, ULONGLONG offset, ULONGLONG size) const {
+  if (!IsOpen() || offset < kDataStart || offset > GetLength() || offset + size > kMaxOffset) return false;
+  return !NamedByOther(entry, offset) && RoomFrom(entry, offset) >= size;
+}
+
+bool CSystemSaveFile::AppendRun(int entry, std::span<const BYTE> bytes) {
+  if (entry < 0 || entry >= kEntryCount || !IsOpen()) return false;
+  const std::array<BYTE, kDirectorySize> before = directory;
+  PutEntry(entry, 0);  // an entry without a run is always placed at the end
+  if (WriteRun(entry, bytes, false)) return true;
+  directory = before;
+  WriteBlocks();
+  return false;
 }
 
 bool CSystemSaveFile::PlaceRun(int entry, ULONGLONG size, ULONGLONG& offset, bool& moved) {

@@ -80,6 +80,13 @@ class CSystemSaveFile {
   ULONGLONG RoomAt(int entry) const;
   // Bytes of the entry's run that can be read: the room, cut at the end of the file.
   ULONGLONG ReadableAt(int entry) const;
+  // Whether `size` bytes of the entry's run may go at `offset`: inside the
+  // data area, not past the end of the file, at an offset no other entry
+  // names, and ending before the next run begins.
+  bool RunFitsAt(int entry, ULONGLONG offset, ULONGLONG size) const;
+  // Puts a new run for the entry at the end of the file, the entry and both
+  // blocks first; on failure the directory is as it was.
+  bool AppendRun(int entry, std::span<const BYTE> bytes);
 
   // Save slots.
   bool SlotHasData(int slot) const;
@@ -106,7 +113,10 @@ class CSystemSaveFile {
   bool ReadBlocks();
   void PutEntry(int entry, DWORD offset);
   // Another entry names the same offset: writing there would change its run too.
-  bool SharesOffset(int entry) const;
+  bool SharesOffset(int entry) const { return NamedByOther(entry, GetEntry(entry)); }
+  bool NamedByOther(int entry, ULONGLONG offset) const;
+  // Bytes from `offset` up to the next run of another entry (no limit at the end).
+  ULONGLONG RoomFrom(int entry, ULONGLONG offset) const;
   // Chooses where an entry's run of `size` bytes goes and records it in the
   // directory; `moved` tells whether the entry changed.
   bool PlaceRun(int entry, ULONGLONG size, ULONGLONG& offset, bool& moved);

@@ -37,6 +37,15 @@ class CFakeScenarioHost : public CScenarioHost {
   bool ClickEndsSkip() override { return clickEndsSkip; }
   void StopSoundSlot(int slot, bool release) override { stoppedSlots.push_back({slot, release}); }
   void ClearCursorOverride() override { ++cursorClears; }
+  bool IsSoundAvailable() override { return soundAvailable; }
+  void ShowMessageWindows(bool show) override { windowShows.push_back(show); }
+  int GetMessageWindowState() override { return messageWindowState; }
+  void SetBacklogAllowed(bool allowed) override { backlogAllowed = allowed; }
+  bool IsBacklogAllowed() override { return backlogAllowed; }
+  bool IsScrollViewActive() override { return scrollViewActive; }
+  bool IsScrollViewFinishing() override { return scrollViewFinishing; }
+  DWORD GetShownCharacterCount() override { return shownCharacters; }
+  void SetShownCharacterCount(DWORD count) override { shownCharacters = count; }
 
   std::vector<Box> boxes;
   bool screenOpen = false;
@@ -46,6 +55,13 @@ class CFakeScenarioHost : public CScenarioHost {
   int typingStops = 0;
   int cursorClears = 0;
   std::vector<std::pair<int, bool>> stoppedSlots;
+  bool soundAvailable = false;
+  std::vector<bool> windowShows;
+  int messageWindowState = 0;
+  bool backlogAllowed = false;
+  bool scrollViewActive = false;
+  bool scrollViewFinishing = false;
+  DWORD shownCharacters = 0;
 };
 
 class CMemoryScenarioSource : public CScenarioSource {

@@ -17,14 +17,6 @@
 
 namespace {
 
-savefile::Time TimeOnDisk(const std::vector<BYTE>& disk, DWORD record) {
-  savefile::Time time;
-  WORD* fields[] = {&time.year, &time.month,  &time.dayOfWeek, &time.day,
-                    &time.hour, &time.minute, &time.second,    &time.milliseconds};
-  for (DWORD k = 0; k < 8; ++k) *fields[k] = static_cast<WORD>(disk.at(record + 2 * k) | (disk.at(record + 2 * k + 1) << 8));
-  return time;
-}
-
 // Every flag byte, then every variable, as a record stores them.
 std::vector<BYTE> AllBytes(CScenarioInterpreter& in) {
   std::vector<BYTE> bytes;
@@ -63,7 +55,7 @@ TEST(SaveLoadOpcode, ASaveLeavesExactlyTheComputedFlagsAndVariables) {
   const std::vector<BYTE> disk = file.OnDisk();
   ASSERT_EQ(g_systemSaveFile.GetEntry(4), 7376u);
   savefile::Record record;
-  record.time = TimeOnDisk(disk, 7376);
+  record.time = SavedTimeAt(disk, 7376);
   EXPECT_GE(record.time.year, 2024);
   record.flagBytes = {0x01, 0x8E};
   record.variables = {14, INT_MIN, INT_MIN, -1, 0, 0, 0, 1};

@@ -8,6 +8,7 @@
 
 #include "interpreter/SystemSaveFile.h"
 #include "lib/savefile/SaveFileImage.h"
+#include "support/SaveFileFolder.h"
 #include "support/ScenarioRig.h"
 #include "support/TempFolder.h"
 
@@ -71,9 +72,7 @@ TEST_F(SaveLoadTest, SaveThenLoadRestoresTheGameAndRunsLoad) {
   const std::vector<BYTE> disk = OnDisk();
   ASSERT_GE(disk.size(), 7376u + 16);
   savefile::Record record;
-  WORD* time[] = {&record.time.year, &record.time.month, &record.time.dayOfWeek, &record.time.day,
-                  &record.time.hour, &record.time.minute, &record.time.second, &record.time.milliseconds};
-  for (int k = 0; k < 8; ++k) *time[k] = static_cast<WORD>(disk[7376 + 2 * k] | (disk[7377 + 2 * k] << 8));
+  record.time = SavedTimeAt(disk, 7376);
   EXPECT_GE(record.time.year, 2024);
   record.title = "title 11";
   record.text = "text 11";

@@ -12,6 +12,16 @@
 #include "lib/savefile/SaveFileImage.h"
 #include "support/TempFolder.h"
 
+// The SYSTEMTIME of a record as it lies in the file's bytes at `offset`.
+inline savefile::Time SavedTimeAt(const std::vector<BYTE>& bytes, std::size_t offset) {
+  savefile::Time time;
+  WORD* fields[] = {&time.year, &time.month,  &time.dayOfWeek, &time.day,
+                    &time.hour, &time.minute, &time.second,    &time.milliseconds};
+  for (std::size_t k = 0; k < 8; ++k)
+    *fields[k] = static_cast<WORD>(bytes.at(offset + 2 * k) | (bytes.at(offset + 2 * k + 1) << 8));
+  return time;
+}
+
 class SaveFileFolder {
  public:
   SaveFileFolder() { Open(); }

@@ -221,6 +221,7 @@ void CSdlWindowHost::Present() {
   SDL_SetRenderDrawColor(renderer_, 0, 0, 0, 255);
   SDL_RenderClear(renderer_);
   SDL_RenderCopy(renderer_, texture_, nullptr, nullptr);
+  frameDump_.Write(renderer_);
   SDL_RenderPresent(renderer_);
 }
 

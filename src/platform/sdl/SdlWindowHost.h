@@ -11,6 +11,7 @@
 #include <string>
 
 #include "platform/api/WindowBackend.h"
+#include "platform/sdl/SdlFrameDump.h"
 
 class CSdlWindowHost final : public IWindowBackend {
  public:
@@ -57,4 +58,5 @@ class CSdlWindowHost final : public IWindowBackend {
   Uint64 lastPresent_ = 0;
   Uint64 frameTicks_ = 0;  // performance-counter ticks of one display frame
   std::atomic<bool> raiseRequested_{false};
+  CSdlFrameDump frameDump_;
 };

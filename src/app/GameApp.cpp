@@ -15,6 +15,8 @@
 #include "platform/api/Random.h"
 #include "platform/api/Registry.h"
 #include "platform/api/Window.h"
+#include "sound/MidiSequencer.h"
+#include "sound/MixerVolume.h"
 
 CGameApp* g_gameApp = nullptr;
 CInstanceLock g_instanceMutex;
@@ -58,11 +60,6 @@ char ClosingOf(char opening) {
 // Steps over one character of the multibyte code page (a lead and trail byte
 // pair counts as one).
 char* NextChar(char* p) { return p + CharLengthIn(GetMultibyteCodePage(), p); }
-
-// On Linux no MIDI device answers the mapper, and the in-process mixer's wave
-// line starts at full level: that is the level a MIDI game finds saved.
-constexpr BYTE kSavedWaveOutLevel = 255;
-bool MidiMapperOpens() { return false; }
 
 MainWindowHooks g_mainWindowHooks;
 
@@ -295,7 +292,10 @@ void CGameApp::ReadMusicType(const std::string& configPath) {
 
 void CGameApp::SetStartUpVolumes() {
   voiceVolume = musicVolume = seVolume = 128;
-  if (musicType == 1 && !MidiMapperOpens()) musicVolume = kSavedWaveOutLevel;
+  // Without MIDI output a MIDI game's music level is the system's wave level.
+  CMidiSequencer probe;
+  CMixerVolume mixer;
+  if (musicType == 1 && !probe.mapperOpened) musicVolume = mixer.GetSavedLevel(CMixerVolume::kWaveLine);
 }
 
 bool CGameApp::ArchiveExists(const std::string& base) const {

@@ -2,7 +2,10 @@
 
 #include "app/GameAppFixture.h"
 #include "app/ResourceIds.h"
+#include "platform/api/MidiOutput.h"
 #include "platform/api/Path.h"
+#include "platform/api/SystemMixer.h"
+#include "platform/headless/HeadlessMidi.h"
 
 TEST(SplitList, TokensSeparatorsQuotesAndBrackets) {
   struct Case {
@@ -108,6 +111,32 @@ TEST_F(GameAppTest, MusicTypeFromBgmType) {
     EXPECT_EQ(app.voiceVolume, 128);
     EXPECT_EQ(app.seVolume, 128);
   }
+}
+
+// The probe and the mixer decide a MIDI game's music level: the system's
+// wave level when no MIDI device opens, the usual 128 when one does.
+TEST_F(GameAppTest, AMidiGamesMusicLevelComesFromTheProbeAndTheWaveLine) {
+  WriteConfig("BGMTYPE=1\r\n");
+  CMixerDevice mixer({{MIXERLINE_COMPONENTTYPE_SRC_WAVEOUT, 0, 65535, 20000}});
+  SetMixerDevice(&mixer);
+  CGameApp& app = MakeApp();
+  app.ReadStartUpConfig();
+  EXPECT_EQ(app.musicVolume, 20000 * 255 / 65535);
+  DWORD value = 0;
+  mixer.GetValue(0, &value);
+  EXPECT_EQ(value, 20000u);  // the short-lived mixer put its saved value back
+
+  CHeadlessMidiPorts ports;
+  SetMidiPorts(&ports);
+  mixer.SetValue(0, 65535 / 255 * 40);
+  CGameApp& withMidi = MakeApp();
+  withMidi.ReadStartUpConfig();
+  EXPECT_EQ(withMidi.musicVolume, 128);
+  SetMidiPorts(nullptr);
+  CGameApp& without = MakeApp();
+  without.ReadStartUpConfig();
+  EXPECT_EQ(without.musicVolume, 40);
+  SetMixerDevice(StandardMixerDevice());
 }
 
 TEST_F(GameAppTest, RegistryPathFromCompanyAndKey) {

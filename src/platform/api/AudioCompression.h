@@ -7,11 +7,10 @@
 // Conversions run synchronously.
 #pragma once
 
+#include "platform/api/MultimediaResults.h"
 #include "platform/api/WaveFormat.h"
 #include "platform/api/WinTypes.h"
 
-using MMRESULT = UINT;
-using DWORD_PTR = std::uintptr_t;
 struct HACMDRIVERID__;
 using HACMDRIVERID = HACMDRIVERID__*;
 struct HACMDRIVER__;
@@ -20,10 +19,6 @@ struct HACMSTREAM__;
 using HACMSTREAM = HACMSTREAM__*;
 using HACMOBJ = void*;
 
-constexpr MMRESULT MMSYSERR_NOERROR = 0;
-constexpr MMRESULT MMSYSERR_INVALHANDLE = 5;
-constexpr MMRESULT MMSYSERR_INVALFLAG = 10;
-constexpr MMRESULT MMSYSERR_INVALPARAM = 11;
 constexpr MMRESULT ACMERR_NOTPOSSIBLE = 512;
 constexpr MMRESULT ACMERR_BUSY = 513;
 constexpr MMRESULT ACMERR_UNPREPARED = 514;

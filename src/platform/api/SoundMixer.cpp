@@ -3,6 +3,8 @@
 #include <algorithm>
 #include <cmath>
 
+#include "platform/api/SystemMixer.h"
+
 CSoundMixer::~CSoundMixer() {
   if (output_) output_->Close();
 }
@@ -26,8 +28,10 @@ void CSoundMixer::Render(int16_t* out, size_t frames, std::vector<CEvent*>* pass
   for (CSoundVoice* voice : voices_) {
     voice->Mix(accumulator_.data(), frames, spec_.rate, voice->IsAudible(), passed_);
   }
+  // The system mixer's wave output line scales the whole mix.
+  const float waveLevel = MixerLineGain(MIXERLINE_COMPONENTTYPE_SRC_WAVEOUT);
   for (size_t i = 0; i < frames * 2; ++i) {
-    const float sample = std::clamp(accumulator_[i], -32768.0f, 32767.0f);
+    const float sample = std::clamp(accumulator_[i] * waveLevel, -32768.0f, 32767.0f);
     out[i] = static_cast<int16_t>(std::lrint(sample));
   }
   for (CEvent* event : passed_) event->Set();

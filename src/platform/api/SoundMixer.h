@@ -1,6 +1,7 @@
 // The software mixer behind the sound devices: every playing secondary buffer
 // is resampled to the output rate, scaled by its volume and summed into
-// stereo 16-bit frames that the audio output pulls. One lock guards the play
+// stereo 16-bit frames (scaled by the system mixer's wave output line) that
+// the audio output pulls. One lock guards the play
 // state of all buffers; the output's thread renders under it.
 #pragma once
 

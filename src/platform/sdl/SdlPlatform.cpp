@@ -5,6 +5,7 @@
 #include "platform/api/CursorBackend.h"
 #include "platform/api/AudioOutput.h"
 #include "platform/api/MessageQueue.h"
+#include "platform/api/MidiOutput.h"
 #include "platform/api/SingleInstance.h"
 
 CSdlPlatform::CSdlPlatform() {
@@ -19,6 +20,7 @@ CSdlPlatform::CSdlPlatform() {
   // Boxes work without video too (they fall back to the terminal), and sound without a window.
   SetMessageBoxBackend(&boxes_);
   SetAudioOutput(&audio_);
+  SetMidiPorts(&midi_);
   if (!started_) return;
   SetDisplayBackend(&display_);
   SetWindowBackend(&windows_);
@@ -34,6 +36,7 @@ CSdlPlatform::~CSdlPlatform() {
   SetDisplayBackend(nullptr);
   SetMessageBoxBackend(nullptr);
   SetAudioOutput(nullptr);
+  SetMidiPorts(nullptr);
   windows_.ScreenWindowDestroyed();
   if (started_) SDL_Quit();
 }

@@ -6,6 +6,7 @@
 #include <cstring>
 
 #include "app/ResourceIds.h"
+#include "graphics/PixelBlend.h"
 #include "platform/api/Clock.h"
 #include "platform/api/CodePage.h"
 #include "platform/api/MessageBox.h"
@@ -177,6 +178,8 @@ CGameApp::~CGameApp() {
 BOOL CGameApp::InitInstance() {
   instance = AfxGetInstanceHandle();
   hasMmx = HasMmx() ? 1 : 0;
+  // The pixel kernels take their vectorised paths only where the processor test allows.
+  blend::SetVectorPaths(hasMmx != 0);
   // From here on every ".\\" folder is the program folder.
   SetCurrentDirectoryA(programDir.c_str());
   ReadStartUpConfig();

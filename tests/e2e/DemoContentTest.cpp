@@ -17,7 +17,8 @@ struct PictureCase {
 
 constexpr PictureCase kPictures[] = {
     {"TITLE", "PXD1/TITLE"},   {"EVENING", "PXD/EVENING"}, {"KEEPER", "PXD/KEEPER"},
-    {"GLOW", "PXD/GLOW"},      {"NIGHT", "PXD1/NIGHT"},     {"THEEND", "PXD1/THEEND"},
+    {"GLOW", "PXD/GLOW"},      {"LAMP", "PXD/LAMP"},       {"NIGHT", "PXD1/NIGHT"},
+    {"THEEND", "PXD1/THEEND"},
 };
 
 Picture ColoursOf(const CSurface& surface) {

@@ -6,9 +6,11 @@
 #pragma once
 
 #include <gtest/gtest.h>
+#include <unistd.h>
 
 #include <cstdint>
 #include <filesystem>
+#include <fstream>
 #include <sstream>
 #include <string>
 
@@ -20,6 +22,21 @@ namespace fs = std::filesystem;
 
 inline fs::path BuildDir() { return fs::path(SL_BIN_DIR).parent_path(); }
 inline fs::path GameDir() { return BuildDir() / "demo-game"; }
+
+// A copy of the game to play, so its save file stays out of the build, with a
+// title of its own: one copy of a game runs at a time per title, and the
+// tests run side by side.
+inline fs::path CopyGame(const fs::path& folder, const std::string& titleSuffix) {
+  const fs::path game = folder / "game";
+  fs::copy(GameDir(), game, fs::copy_options::recursive);
+  std::ifstream in(game / "GAME.SUF");
+  std::string config, line;
+  while (std::getline(in, line))
+    config += (line.rfind("TITLE=", 0) == 0 ? line + " " + titleSuffix + " " + std::to_string(::getpid()) : line) + "\n";
+  in.close();
+  std::ofstream(game / "GAME.SUF", std::ios::trunc) << config;
+  return game;
+}
 
 // A PNG or BMP file: a drawn picture or a captured frame.
 inline Picture ReadPicture(const fs::path& file) {

@@ -16,8 +16,7 @@ class DemoHeadless : public ::testing::Test {
   // The run, once for every test of the suite: its exit status and output.
   static void SetUpTestSuite() {
     work_ = new TempFolder;
-    const auto game = work_->path() / "game";
-    std::filesystem::copy(demo::GameDir(), game, std::filesystem::copy_options::recursive);
+    const auto game = demo::CopyGame(work_->path(), "headless");
     std::vector<std::string> args = {std::string(SL_BIN_DIR) + "/headless-run", game.string(), "--until", "60000"};
     demo::ChildProcess run;
     if (run.Start(args, {}, (work_->path() / "output.txt").string())) status_ = run.Wait(std::chrono::seconds(120));

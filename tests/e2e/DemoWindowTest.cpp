@@ -68,8 +68,7 @@ std::string SanitizerOptionsForDesktopLibraries() {
 
 TEST(DemoWindow, PresentsItsScreenAndClosesWhenAsked) {
   TempFolder work;
-  const auto game = work.path() / "game";
-  std::filesystem::copy(demo::GameDir(), game, std::filesystem::copy_options::recursive);
+  const auto game = demo::CopyGame(work.path(), "window");
   VirtualDisplay display;
   ASSERT_TRUE(display.Start((work.path() / "xvfb.txt").string())) << display.Output();
 

@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "app/GameApp.h"
+#include "app/LanguageTable.h"
 #include "app/ResourceIds.h"
 #include "archive/ArchiveSet.h"
 #include "graphics/GraphicsArchiveSet.h"
@@ -19,6 +20,8 @@
 #include "platform/api/VirtualKeys.h"
 #include "platform/api/WinApp.h"
 #include "platform/api/WindowDC.h"
+#include "screens/ConfirmScreen.h"
+#include "screens/SystemScreenManager.h"
 #include "util/PopupMenuHolder.h"
 #include "window/CursorManager.h"
 
@@ -79,6 +82,7 @@ CGameWnd::~CGameWnd() {
   DeleteOwned(cursors);
   if (popupMenu) popupMenu->Destroy();
   DeleteOwned(popupMenu);
+  DeleteOwned(screens);
   delete clipRect;
   clipRect = nullptr;
   DestroyAcceleratorTable(accelerators);
@@ -124,6 +128,9 @@ int CGameWnd::OnCreate(CREATESTRUCTA*) {
   cursors = new CCursorManager(dataSet);
   cursors->SetDefault(-2);
   popupMenu = new CPopupMenuHolder;
+  // Without its screens the game still runs.
+  screens = new CSystemScreenManager;
+  screens->Create();
   return 0;
 }
 
@@ -168,12 +175,40 @@ int CGameWnd::ShowGraphicsArchiveFailure() {
   return -1;
 }
 
+// The close box asks first; while the question is open a further close is
+// ignored, and a question that cannot open lets the window close.
 void CGameWnd::OnClose() {
+  if (!quitConfirmed) {
+    if (screens && screens->IsScreenActive(CSystemScreenManager::kConfirm)) return;
+    if (OpenQuitConfirmation()) return;
+  }
   quitConfirmed = 1;
   if (popupMenu) popupMenu->Destroy();
   DeleteOwned(popupMenu);
   Default();
 }
+
+namespace {
+
+int QuitConfirmCallback(int answer, void* context) {
+  auto* wnd = static_cast<CGameWnd*>(context);
+  if (!wnd) return 1;
+  if (answer == 1) {
+    wnd->quitConfirmed = 1;
+    wnd->PostMessage(WM_CLOSE);
+  }
+  return 1;
+}
+
+}  // namespace
+
+bool CGameWnd::OpenQuitConfirmation() {
+  if (!screens) return false;
+  screens->SetScreenMode(CSystemScreenManager::kConfirm, CConfirmScreen::kQuit);
+  return screens->OpenConfirm(g_languageTable.closeQuitQuestion, QuitConfirmCallback, this);
+}
+
+bool CGameWnd::IsSystemScreenOpen() { return screens && screens->IsAnyScreenActive(); }
 
 void CGameWnd::OnDestroy() {
   SetDisplayMode(0, 0);
@@ -193,6 +228,7 @@ void CGameWnd::OnDestroy() {
 void CGameWnd::OnPaint() {
   PAINTSTRUCT paint;
   BeginPaint(GetSafeHwnd(), &paint);
+  if (IsSystemScreenOpen()) screens->Paint(paint.hdc, &paint.rcPaint);
   EndPaint(GetSafeHwnd(), &paint);
 }
 

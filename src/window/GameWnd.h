@@ -18,6 +18,7 @@ class CArchiveSet;
 class CGraphicsArchiveSet;
 class CPopupMenuHolder;
 class CScenarioInterpreter;
+class CSystemScreenManager;
 
 class CGameWnd : public CWnd, public CScenarioHost, public CClickRegionHost {
  public:
@@ -72,7 +73,7 @@ class CGameWnd : public CWnd, public CScenarioHost, public CClickRegionHost {
   CArchiveSet* GetMusicSet() const { return musicSet; }
 
   // What the interpreter asks of its host.
-  bool IsSystemScreenOpen() override { return false; }
+  bool IsSystemScreenOpen() override;
   bool IsMessageLogOpen() override { return logOpen != 0; }
   void NotifyGameLoaded() override {}
   void StopMessageTyping() override {}
@@ -120,6 +121,7 @@ class CGameWnd : public CWnd, public CScenarioHost, public CClickRegionHost {
   BYTE menuOpen = 0;
   CPopupMenuHolder* popupMenu = nullptr;
   CCursorManager* cursors = nullptr;
+  CSystemScreenManager* screens = nullptr;
   // The click regions with their selection state, hit mask and keyboard highlight.
   CClickRegions regions{*this};
   BYTE quickLoadEnabled = 1;
@@ -142,6 +144,8 @@ class CGameWnd : public CWnd, public CScenarioHost, public CClickRegionHost {
   void OnDestroy();
   void OnPaint();
   void OnActivateApp(BOOL active);
+  // The quit question of the close box; false when it did not open.
+  bool OpenQuitConfirmation();
 
   bool BuildGraphicsSet();
   int ShowGraphicsArchiveFailure();

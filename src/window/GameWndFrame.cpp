@@ -1,5 +1,7 @@
+#include "app/GameApp.h"
 #include "interpreter/ScenarioInterpreter.h"
 #include "platform/api/Window.h"
+#include "screens/SystemScreenManager.h"
 #include "window/GameWnd.h"
 
 void CGameWnd::MouseTick(DWORD, DWORD) {
@@ -17,6 +19,8 @@ void CGameWnd::MouseTick(DWORD, DWORD) {
 void CGameWnd::FrameUpdate(DWORD) {
   if (!IsShowingGame()) return;
   FinishThreadedFade();
+  // The screens run on game time, which stands still in the background.
+  if (appActive && screens) screens->Tick(g_gameApp->lastIdleTime - g_gameApp->inactiveTotal);
 }
 
 // The threaded fade's instruction completes on the first frame after its

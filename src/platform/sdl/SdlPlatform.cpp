@@ -3,6 +3,7 @@
 #include <SDL.h>
 
 #include "platform/api/CursorBackend.h"
+#include "platform/api/JoystickBackend.h"
 #include "platform/api/AudioOutput.h"
 #include "platform/api/MessageQueue.h"
 #include "platform/api/MidiOutput.h"
@@ -25,10 +26,13 @@ CSdlPlatform::CSdlPlatform() {
   SetDisplayBackend(&display_);
   SetWindowBackend(&windows_);
   SetCursorBackend(&cursors_);
+  if (joystick_.Start()) SetJoystickBackend(&joystick_);
   SetRaiseRequestHandler([this] { windows_.RequestRaise(); });
 }
 
 CSdlPlatform::~CSdlPlatform() {
+  SetJoystickBackend(nullptr);
+  joystick_.Stop();
   SetCursorBackend(nullptr);
   SetRaiseRequestHandler(nullptr);
   ResetWindowLayer();

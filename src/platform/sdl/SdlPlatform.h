@@ -1,4 +1,4 @@
-// The desktop backend: SDL for the window, input, cursors, message boxes, display and sound;
+// The desktop backend: SDL for the window, input, cursors, message boxes, display, sound and joystick;
 // the raw MIDI devices for MIDI output.
 // Constructing it starts SDL's video and installs every service; destroying it
 // puts the layer's defaults back and shuts SDL down.
@@ -9,6 +9,7 @@
 #include "platform/sdl/SdlCursors.h"
 #include "platform/sdl/SdlAudioOutput.h"
 #include "platform/sdl/SdlDisplay.h"
+#include "platform/sdl/SdlJoystick.h"
 #include "platform/sdl/LinuxMidiPorts.h"
 #include "platform/sdl/SdlMessageBoxes.h"
 #include "platform/sdl/SdlWindowHost.h"
@@ -33,4 +34,5 @@ class CSdlPlatform {
   CSdlCursors cursors_;
   CSdlAudioOutput audio_;
   CLinuxMidiPorts midi_;
+  CSdlJoystick joystick_;
 };

@@ -1,0 +1,28 @@
+#include "screens/MainWindowScreenHost.h"
+
+#include "window/CursorManager.h"
+#include "window/GameWnd.h"
+
+CSystemScreenManager* CMainWindowScreenHost::GetScreenManager() { return g_gameWnd ? g_gameWnd->screens : nullptr; }
+
+POINT CMainWindowScreenHost::GetCursorClientPosition() {
+  return g_gameWnd ? g_gameWnd->CursorClientPosition() : CScreenHost::GetCursorClientPosition();
+}
+
+void CMainWindowScreenHost::PostToMainWindow(UINT message, WPARAM wParam, LPARAM lParam) {
+  if (g_gameWnd) g_gameWnd->PostMessage(message, wParam, lParam);
+}
+
+void CMainWindowScreenHost::SetCursorShape(int id) {
+  if (g_gameWnd && g_gameWnd->cursors) g_gameWnd->cursors->SetDefault(id);
+}
+
+bool CMainWindowScreenHost::IsQuickSaveEnabled() { return g_gameWnd && g_gameWnd->quickSaveEnabled != 0; }
+
+bool CMainWindowScreenHost::IsQuickLoadEnabled() { return g_gameWnd && g_gameWnd->quickLoadEnabled != 0; }
+
+void CMainWindowScreenHost::DisableQuickKeys() {
+  if (!g_gameWnd) return;
+  g_gameWnd->quickLoadEnabled = 0;
+  g_gameWnd->quickSaveEnabled = 0;
+}

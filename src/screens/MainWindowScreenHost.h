@@ -1,0 +1,17 @@
+// The screen host that the game runs with: the main window and what it owns,
+// as far as each exists. Until the main window has been created every call
+// answers as the empty host does.
+#pragma once
+
+#include "screens/ScreenHost.h"
+
+class CMainWindowScreenHost : public CScreenHost {
+ public:
+  CSystemScreenManager* GetScreenManager() override;
+  POINT GetCursorClientPosition() override;
+  void PostToMainWindow(UINT message, WPARAM wParam, LPARAM lParam) override;
+  void SetCursorShape(int id) override;
+  bool IsQuickSaveEnabled() override;
+  bool IsQuickLoadEnabled() override;
+  void DisableQuickKeys() override;
+};

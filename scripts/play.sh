@@ -4,5 +4,6 @@ set -euo pipefail
 cd "$(dirname "$0")/.."
 
 scripts/install-deps.sh
-build_dir=$(scripts/build.sh | tail -n 1)
+# The build's progress stays on the terminal; its last line names the folder.
+build_dir=$(scripts/build.sh | tee /dev/stderr | tail -n 1)
 exec "$build_dir/bin/storylathe" "$build_dir/demo-game"

@@ -9,6 +9,7 @@
 #include "platform/api/AdpcmCodec.h"
 #include "platform/api/WinApp.h"
 #include "sound/AdpcmConversion.h"
+#include "sound/MusicTrackSource.h"
 #include "sound/OggMemoryDecoder.h"
 #include "sound/WaveParser.h"
 
@@ -41,6 +42,8 @@ BYTE CAudioSystem::Init(HWND window, HRESULT* outHr) {
   adpcmAvailable_ = 0;
   BYTE low = kNoAdpcm;
   HRESULT hr = S_OK;
+  // The manager streams slot 33 from the music archives unless another streamer was chosen.
+  if (!GetMusicStreamerFactory()) SetMusicStreamerFactory(&CreateArchiveMusicStreamer);
   manager_ = std::make_unique<CSoundManager>();
   const BYTE status = manager_->Init(window, &hr, kOutputQuality22kHz);
   if (status != 0) {

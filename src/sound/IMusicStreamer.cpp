@@ -10,6 +10,8 @@ std::atomic<MusicStreamerFactory> streamerFactory{nullptr};
 
 void SetMusicStreamerFactory(MusicStreamerFactory factory) { streamerFactory = factory; }
 
+MusicStreamerFactory GetMusicStreamerFactory() { return streamerFactory; }
+
 std::unique_ptr<IMusicStreamer> CreateMusicStreamer() {
   const MusicStreamerFactory factory = streamerFactory;
   return factory ? factory() : nullptr;

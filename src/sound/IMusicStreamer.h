@@ -31,4 +31,5 @@ class IMusicStreamer {
 // slot 33 then stays silent.
 using MusicStreamerFactory = std::unique_ptr<IMusicStreamer> (*)();
 void SetMusicStreamerFactory(MusicStreamerFactory factory);
+MusicStreamerFactory GetMusicStreamerFactory();
 std::unique_ptr<IMusicStreamer> CreateMusicStreamer();

@@ -3,6 +3,8 @@
 #include <algorithm>
 #include <cstring>
 
+#include "sound/VorbisFormat.h"
+
 namespace {
 
 constexpr int kLittleEndian = 0;
@@ -33,12 +35,12 @@ bool COggMemoryDecoder::Open(const BYTE* data, size_t size) {
   end_ = data + size;
   if (ov_open_callbacks(this, &stream_, nullptr, 0, callbacks_) != 0) return false;
   opened_ = true;
-  const vorbis_info* info = ov_info(&stream_, -1);
-  if (!info || info->channels <= 0 || info->channels > 0xFFFF || info->rate <= 0) {
+  const std::optional<WAVEFORMATEX> pcm = PcmFormatOfVorbis(&stream_);
+  if (!pcm) {
     Clear();
     return false;
   }
-  format_ = MakePcmFormat(static_cast<DWORD>(info->rate), static_cast<WORD>(info->channels), 16);
+  format_ = *pcm;
   return true;
 }
 

@@ -131,7 +131,8 @@ class CScenarioInterpreter {
   bool SaveGame(int slot, int thumbnailLayer = -1);
   // Always true, as the load opcode expects; the outcome shows in its boxes.
   BOOL LoadGame(int slot);
-  void LoadGameAndRefresh(int slot);
+  // False when the record could not be loaded (its box has been shown).
+  bool LoadGameAndRefresh(int slot);
   bool GetSlotInfo(int slot, BYTE* buffer) const;  // 160 bytes
   bool GetSlotTime(int slot, SYSTEMTIME* time) const;
   void SetSaveInfo(const BYTE* info);  // 160 bytes

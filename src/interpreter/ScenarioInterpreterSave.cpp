@@ -66,10 +66,11 @@ bool CScenarioInterpreter::LoadGameRecord(int slot) {
   return true;
 }
 
-void CScenarioInterpreter::LoadGameAndRefresh(int slot) {
-  if (!LoadGameRecord(slot)) return;
+bool CScenarioInterpreter::LoadGameAndRefresh(int slot) {
+  if (!LoadGameRecord(slot)) return false;
   host.EndMessagesAndChoices();
   CompleteInstruction();
+  return true;
 }
 
 bool CScenarioInterpreter::GetSlotInfo(int slot, BYTE* buffer) const {

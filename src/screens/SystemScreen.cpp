@@ -1,5 +1,8 @@
 #include "screens/SystemScreen.h"
 
+#include <algorithm>
+
+#include "interpreter/SystemSaveFile.h"
 #include "screens/ScreenHost.h"
 
 CSystemScreenManager* CSystemScreen::Manager() { return ScreenHost().GetScreenManager(); }
@@ -9,6 +12,10 @@ void CSystemScreen::PlayDecideSound() { PlaySystemSe(kDecideSound, true, -1); }
 void CSystemScreen::PlayCancelSound() { PlaySystemSe(kCancelSound, true, -1); }
 
 void CSystemScreen::PlayFocusSound() { PlaySystemSe(kFocusSound, true, -1); }
+
+int CSystemScreen::EffectSpeed() {
+  return std::clamp<int>(g_systemSaveFile.GetSetting(CSystemSaveFile::effectSpeed), 0, 100);
+}
 
 void CSystemScreen::TakeOverMainWindow(bool keepWindowToggle) {
   ScreenHost().SetCursorShape(kScreenCursor);

@@ -21,6 +21,8 @@ class CSystemScreen : public CUiPanel {
   static void PlayDecideSound();
   static void PlayCancelSound();
   static void PlayFocusSound();
+  // The settings block's effect speed, 0 to 100 whatever the file holds.
+  static int EffectSpeed();
 
   // Cursor shape 3 and the main window's right-click flag off; the window
   // toggle off too unless the screen keeps it.

@@ -7,6 +7,9 @@
 #include "platform/api/VirtualKeys.h"
 #include "platform/api/WindowMessages.h"
 #include "screens/ConfirmScreen.h"
+#include "screens/LoadScreen.h"
+#include "screens/SaveScreen.h"
+#include "screens/TitleScreen.h"
 #include "screens/ScreenHost.h"
 #include "sound/SoundManager.h"
 #include "ui/panel/PanelHost.h"
@@ -31,7 +34,10 @@ CSystemScreenManager::CSystemScreenManager() { std::fill(std::begin(stack), std:
 CSystemScreenManager::~CSystemScreenManager() { Destroy(); }
 
 bool CSystemScreenManager::Create() {
+  screens[kSave] = new CSaveScreen;
+  screens[kLoad] = new CLoadScreen;
   screens[kConfirm] = new CConfirmScreen;
+  screens[kTitle] = new CTitleScreen;
   auto made = std::make_unique<CSurface>();
   if (!made->Create32(kStripWidth, kStripRowsPerSlot * kStripSlots, 1)) return false;
   made->Clear(0, 0, 0);
@@ -53,6 +59,8 @@ void CSystemScreenManager::Destroy() {
 CUiPanel* CSystemScreenManager::GetScreen(int slot) const { return IsSlot(slot) ? screens[slot] : nullptr; }
 
 int CSystemScreenManager::GetStackEntry(int index) const { return IsSlot(index) ? stack[index] : -1; }
+
+CLoadScreen* CSystemScreenManager::LoadScreen() const { return static_cast<CLoadScreen*>(screens[kLoad]); }
 
 CUiPanel* CSystemScreenManager::TopScreen() const { return top >= 0 ? GetScreen(stack[top]) : nullptr; }
 
@@ -79,6 +87,7 @@ void CSystemScreenManager::Pop() {
 }
 
 void CSystemScreenManager::AfterLastScreenClosed() {
+  if (CLoadScreen* load = LoadScreen()) load->ClearLoadDone();
   CScreenHost& host = ScreenHost();
   host.FlushClickInput();
   host.PostToMainWindow(WM_MOUSEMOVE, 0, PointParam(cursor));
@@ -183,6 +192,10 @@ bool CSystemScreenManager::OpenConfirm(const char* text, ConfirmCallback callbac
   });
 }
 
+bool CSystemScreenManager::OpenTitle(int variable) {
+  return OpenSlot(kTitle, [&](CUiPanel& screen) { return static_cast<CTitleScreen&>(screen).OpenTitle(variable); });
+}
+
 bool CSystemScreenManager::OpenScreen(int slot, int argument) {
   return OpenSlot(slot, [&](CUiPanel& screen) { return screen.OpenArg(argument); });
 }
@@ -195,6 +208,10 @@ bool CSystemScreenManager::IsScreenActive(int slot) const {
   const CUiPanel* screen = GetScreen(slot);
   return screen && screen->IsActive();
 }
+
+bool CSystemScreenManager::IsLoadDone() const { return LoadScreen() && LoadScreen()->IsLoadDone(); }
+
+bool CSystemScreenManager::IsReturnedToTitle() const { return false; }
 
 bool CSystemScreenManager::ScreenAllowsWindowToggle(int slot) const {
   const CUiPanel* screen = GetScreen(slot);

@@ -13,6 +13,7 @@
 #include "platform/api/WinTypes.h"
 #include "screens/ConfirmCallback.h"
 
+class CLoadScreen;
 class CSurface;
 class CUiPanel;
 
@@ -65,10 +66,13 @@ class CSystemScreenManager {
   bool OpenLoad();
   bool OpenMenu();
   bool OpenConfirm(const char* text, ConfirmCallback callback, void* context);
+  bool OpenTitle(int variable);
   bool OpenScreen(int slot, int argument);
 
   bool IsAnyScreenActive() const;
   bool IsScreenActive(int slot) const;
+  bool IsLoadDone() const;
+  bool IsReturnedToTitle() const;
   bool ScreenAllowsWindowToggle(int slot) const;
   // True only when every active screen lets the message windows be toggled.
   bool AllowsWindowToggle() const;
@@ -103,6 +107,7 @@ class CSystemScreenManager {
  private:
   static bool IsSlot(int slot) { return slot >= 0 && slot < kSlotCount; }
   CUiPanel* TopScreen() const;
+  CLoadScreen* LoadScreen() const;
   // Steps 1 to 4 of every opening around the screen's own opening operation.
   template <typename OpenFn>
   bool OpenSlot(int slot, OpenFn open);

@@ -1,5 +1,6 @@
 #include "ui/panel/MainWindowPanelHost.h"
 
+#include "screens/SystemScreenManager.h"
 #include "window/CursorManager.h"
 #include "window/GameWnd.h"
 
@@ -26,6 +27,16 @@ int CMainWindowPanelHost::GetCurrentCursorId() {
   const CCursorManager* cursors = g_gameWnd ? g_gameWnd->cursors : nullptr;
   const int slot = cursors ? cursors->currentSlot : -1;
   return slot + CCursorManager::kFirstId;
+}
+
+CSurface* CMainWindowPanelHost::GetBackgroundSnapshot() {
+  const CSystemScreenManager* screens = g_gameWnd ? g_gameWnd->screens : nullptr;
+  return screens ? screens->GetBackgroundSnapshot() : nullptr;
+}
+
+CSurface* CMainWindowPanelHost::GetThumbnailStrip() {
+  const CSystemScreenManager* screens = g_gameWnd ? g_gameWnd->screens : nullptr;
+  return screens ? screens->GetThumbnailStrip() : nullptr;
 }
 
 CGraphicsArchiveSet* CMainWindowPanelHost::GetGraphicsArchives() {

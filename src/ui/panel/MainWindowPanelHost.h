@@ -14,6 +14,9 @@ class CMainWindowPanelHost : public CPanelHost {
   void SetRightClickFlag(BYTE flag) override;
   // The id of the cursor shown last; one without a slot when none was shown.
   int GetCurrentCursorId() override;
+  // The system-screen manager's background snapshot and thumbnail strip.
+  CSurface* GetBackgroundSnapshot() override;
+  CSurface* GetThumbnailStrip() override;
   CGraphicsArchiveSet* GetGraphicsArchives() override;
   CArchiveSet* GetSeArchives() override;
   CArchiveSet* GetVoiceArchives() override;

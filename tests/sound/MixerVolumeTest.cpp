@@ -8,32 +8,12 @@
 #include "platform/api/ProgramFolder.h"
 #include "platform/headless/HeadlessPlatform.h"
 #include "sound/MixerVolume.h"
+#include "support/RecordingMixer.h"
 #include "support/TempFolder.h"
 
 namespace {
 
 using Line = CMixerDevice::Line;
-
-// A mixer of the test's lines that keeps every write and can refuse reads.
-class RecordingMixer : public CMixerDevice {
- public:
-  using CMixerDevice::CMixerDevice;
-  bool GetValue(size_t index, DWORD* value) const override {
-    return !failReads && CMixerDevice::GetValue(index, value);
-  }
-  bool SetValue(size_t index, DWORD value) override {
-    writes.push_back({LineAt(index).componentType, value});
-    return CMixerDevice::SetValue(index, value);
-  }
-  DWORD Value(DWORD componentType) const {
-    DWORD value = 0;
-    CMixerDevice::GetValue(static_cast<size_t>(FindLine(componentType)), &value);
-    return value;
-  }
-
-  bool failReads = false;
-  std::vector<std::pair<DWORD, DWORD>> writes;
-};
 
 constexpr DWORD kWave = MIXERLINE_COMPONENTTYPE_SRC_WAVEOUT;
 constexpr DWORD kSynth = MIXERLINE_COMPONENTTYPE_SRC_SYNTHESIZER;

@@ -86,6 +86,7 @@ class CScenarioInterpreter {
   // Mode accessors.
   bool IsTypingDelayOn() const { return typingDelay != 0; }
   bool IsSkipping(bool ignoreCtrl) const { return skipMode != 0 || (!ignoreCtrl && ctrlSkip != 0); }
+  bool IsCtrlSkipOn() const { return ctrlSkip != 0; }
   void SetSkipMode(BYTE on);
   void StopSkipOnClick();
   void SetCtrlSkip(BYTE on);

@@ -3,14 +3,22 @@
 #include "app/GameApp.h"
 #include "platform/api/ProgramFolder.h"
 #include "window/GameWnd.h"
+#include "window/KeyStateMap.h"
 
 namespace {
 
+void DeleteKeyStateMap(CGameApp&) {
+  delete g_keyStateMap;
+  g_keyStateMap = nullptr;
+}
+
 BOOL CreateMainWindow(CGameApp& app) {
+  g_keyStateMap = new CKeyStateMap;
   g_gameWnd = new CGameWnd;
   if (!g_gameWnd->Create()) {
     delete g_gameWnd;
     g_gameWnd = nullptr;
+    DeleteKeyStateMap(app);
     return FALSE;
   }
   app.SetMainWnd(g_gameWnd);
@@ -30,6 +38,7 @@ void InstallMainWindowHooks() {
   MainWindowHooks hooks;
   hooks.create = &CreateMainWindow;
   hooks.deleteMainWindow = &DeleteMainWindow;
+  hooks.deleteKeyStateMap = &DeleteKeyStateMap;
   SetMainWindowHooks(hooks);
 }
 

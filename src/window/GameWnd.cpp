@@ -24,6 +24,7 @@
 #include "screens/SystemScreenManager.h"
 #include "util/PopupMenuHolder.h"
 #include "window/CursorManager.h"
+#include "window/MessageFilter.h"
 
 CGameWnd* g_gameWnd = nullptr;
 
@@ -33,8 +34,6 @@ constexpr int kClientWidth = 800;
 constexpr int kClientHeight = 600;
 constexpr DWORD kFullScreenStyle = WS_POPUP | WS_VISIBLE | WS_CLIPCHILDREN;
 constexpr DWORD kWindowedStyle = kFullScreenStyle | WS_CAPTION | WS_SYSMENU | WS_MINIMIZEBOX;
-// A notification nothing acts on; the window still sends it on its way down.
-constexpr UINT kRefreshNotify = 0x411;
 
 // Deletes an owned object and clears its pointer, so nothing later in the
 // teardown reaches a deleted object.
@@ -72,6 +71,7 @@ BOOL CGameWnd::PreTranslateMessage(MSG* msg) {
 }
 
 CGameWnd::~CGameWnd() {
+  RemoveMessageFilter();
   DeleteOwned(interpreter);
   DeleteOwned(graphicsSet);
   DeleteOwned(midiSet);
@@ -97,20 +97,29 @@ BOOL CGameWnd::Create() {
                 outer.bottom - outer.top, nullptr, nullptr))
     return 0;
   ShowWindow(SW_SHOWNORMAL);
+  InstallMessageFilter();
   return 1;
 }
 
 LRESULT CGameWnd::WindowProc(UINT message, WPARAM wParam, LPARAM lParam) {
   switch (message) {
     case WM_ACTIVATEAPP: OnActivateApp(static_cast<BOOL>(wParam)); return 0;
+    case WM_ACTIVATE: OnActivate(static_cast<UINT>(wParam)); return 0;
     case WM_CREATE: return OnCreate(reinterpret_cast<CREATESTRUCTA*>(lParam));
     case WM_DESTROY: OnDestroy(); return 0;
     case WM_CLOSE: OnClose(); return 0;
+    case WM_SIZE: OnSize(static_cast<UINT>(wParam), LOWORD(static_cast<DWORD>(lParam)), HIWORD(static_cast<DWORD>(lParam))); return 0;
+    case WM_MOVE: OnMove(); return 0;
     case WM_PAINT: OnPaint(); return 0;
     case WM_SETCURSOR:
       return OnSetCursor(reinterpret_cast<HWND>(wParam), LOWORD(static_cast<DWORD>(lParam)),
                          HIWORD(static_cast<DWORD>(lParam)));
-    default: return Default();
+    case WM_COMMAND:
+      if (OnCommand(LOWORD(static_cast<DWORD>(wParam)))) return 0;
+      return Default();
+    default:
+      if (RouteInput(message, wParam, lParam) || OnNotification(message, wParam, lParam)) return 0;
+      return Default();
   }
 }
 
@@ -232,18 +241,6 @@ void CGameWnd::OnPaint() {
   EndPaint(GetSafeHwnd(), &paint);
 }
 
-void CGameWnd::OnActivateApp(BOOL active) {
-  Default();
-  if (!active) {
-    appActive = 0;
-    activationPending = 0;
-    ClearButtonState();
-  } else {
-    appActive = 1;
-    activationPending = 1;
-  }
-}
-
 void CGameWnd::ClearButtonState() {
   leftDown = 0;
   rightDown = 0;
@@ -255,15 +252,8 @@ int CGameWnd::ShowMessageBox(const char* text, UINT type) {
 }
 
 int CGameWnd::ShowMessageBoxCaption(const char* text, const char* caption, UINT type) {
-  BYTE savedRightClick = rightClickOn;
-  EnableGameInput(0);
-  modalOpen = 1;
-  rightClickOn = 0;
-  int answer = MessageBox(text, caption, type);
-  rightClickOn = savedRightClick;
-  modalOpen = 0;
-  EnableGameInput(1);
-  return answer;
+  ModalFrame frame(*this);
+  return MessageBox(text, caption, type);
 }
 
 void CGameWnd::EnableGameInput(int) {}

@@ -11,6 +11,7 @@
 #include "platform/api/Accelerators.h"
 #include "platform/api/WinTypes.h"
 #include "platform/api/Wnd.h"
+#include "screens/ConfirmCallback.h"
 #include "window/ClickRegions.h"
 
 class CCursorManager;
@@ -18,6 +19,8 @@ class CArchiveSet;
 class CGraphicsArchiveSet;
 class CPopupMenuHolder;
 class CScenarioInterpreter;
+class CSoundManager;
+class CSurface;
 class CSystemScreenManager;
 
 class CGameWnd : public CWnd, public CScenarioHost, public CClickRegionHost {
@@ -55,6 +58,43 @@ class CGameWnd : public CWnd, public CScenarioHost, public CClickRegionHost {
   // Full screen (1) or the desktop (0); nothing happens when the mode is already
   // set unless forced. Returns the display change's result.
   LONG SetDisplayMode(BYTE fullScreenFlag, int force);
+  // The whole switch between full screen (1) and the window (0), with the
+  // window's frame, position and cursor clip (GameWndDisplay.cpp).
+  void SwitchWindowMode(int fullScreenFlag, int force);
+
+  // Activation bookkeeping (GameWndActivation.cpp).
+  void UpdateDisplayForActivation(bool active);
+  void PauseOrResumeMedia(bool resume);
+
+  // Input (GameWndInput.cpp). A left release that no region selection takes:
+  // it ends a voice or sound-effect wait, or a running movie.
+  void AcknowledgeClick();
+  // The message log: opened by the wheel, PgUp or Home (mode 0 at the newest
+  // page, 1 at the oldest), closed by the log itself.
+  void TryOpenLog(int mode);
+  void OpenLog(int mode);
+  void CloseLog();
+
+  // Commands (GameWndCommands.cpp).
+  void OnClearWindow();
+  // 0 toggles skipping, 1 starts the Ctrl skip, -1 ends it.
+  void SetSkipMode(int mode);
+  // 1 when the player answered Yes to the exit question.
+  int ConfirmExit();
+  void ReturnToTitle();
+  void RunSettingsSheet(int page);
+  // Bit 0: the load pages, bit 1: the save pages.
+  void RunSaveLoadSheet(int modes);
+
+  // Quick save and quick load over slots 50 to 59 (GameWndQuickSave.cpp).
+  int FindQuickSlot(bool forSaving) const;
+  void QuickSave();
+  void QuickLoad();
+  bool AnyQuickSlotUsed() const;
+  bool IsQuickSaveEnabled() const { return quickSaveEnabled != 0; }
+  bool IsQuickLoadEnabled() const { return quickLoadEnabled != 0; }
+  bool RefreshThumbnail(int slot);
+  bool LoadAllThumbnails();
 
   bool IsAppActive() const { return appActive != 0; }
   bool IsMenuOpen() const { return menuOpen != 0; }
@@ -75,11 +115,13 @@ class CGameWnd : public CWnd, public CScenarioHost, public CClickRegionHost {
   // What the interpreter asks of its host.
   bool IsSystemScreenOpen() override;
   bool IsMessageLogOpen() override { return logOpen != 0; }
-  void NotifyGameLoaded() override {}
+  void NotifyGameLoaded() override;
   void StopMessageTyping() override {}
   bool ClickEndsSkip() override;
-  void StopSoundSlot(int, bool) override {}
-  void ClearCursorOverride() override {}
+  void StopSoundSlot(int slot, bool release) override;
+  void ClearCursorOverride() override;
+  void SetBacklogAllowed(bool allowed) override { logAllowed = allowed ? 1 : 0; }
+  bool IsBacklogAllowed() override { return logAllowed != 0; }
 
   // What the click regions ask of their host (GameWndRegions.cpp).
   CFlagTable* RegionFlags() override;
@@ -93,6 +135,82 @@ class CGameWnd : public CWnd, public CScenarioHost, public CClickRegionHost {
   WORD ReadJoystick() override;
   std::unique_ptr<CSurface> LoadHitMaskPicture(const char* name) override;
   CSurface* LayerSurface(int layer) override;
+
+  // The subsystems that input, commands and activation reach
+  // (GameWndForwarders.cpp). Those this window does not build yet answer as
+  // if they were absent, the way every forwarder answers without its object.
+  // The system screens.
+  virtual BOOL IsAnyScreenActive();
+  virtual BOOL IsScreenActive(int slot);
+  virtual void PassInputToScreens(UINT message, WPARAM wParam, LPARAM lParam);
+  // Opens the confirmation screen in the mode.
+  virtual BOOL OpenConfirm(BYTE mode, const char* text, ConfirmCallback callback, void* context);
+  virtual BOOL PlaySystemSound(const char* name, int first, int second);
+  virtual CSurface* GetThumbnailStrip();
+  bool CanHideMessageWindows();
+  // The message windows of the screen object: 0 none shown, 1 shown, 2 put away.
+  int GetMessageWindowState() override;
+  virtual void PassInputToMessageWindows(UINT message, WPARAM flags, POINT screenPoint);
+  // A key for the message windows' choices: a press, or the release of a key.
+  virtual void PassKeyToChoices(UINT vk, bool release);
+  virtual bool IsMessageWindowSliding();
+  // Some message window waits at a page end (its display state 2).
+  virtual bool IsMessageWindowWaitingForClick();
+  // 1 hides every message window with its slide, 0 shows them.
+  virtual void SlideShowHideAll(int hide);
+  // The message log of the screen object.
+  virtual bool LogHasContent();
+  virtual void OpenLogInScreen(int mode);
+  virtual void PassInputToLog(UINT message, WPARAM wParam, POINT screenPoint);
+  // The scroll view of the screen object.
+  bool IsScrollViewActive() override;
+  virtual void ArmScrollDrag(POINT point);
+  virtual void DragScrollView(WPARAM flags, POINT point);
+  virtual void FinishScrollView();
+  virtual void ResetViewModes();
+  // Ends the cel animations and frees their layers (a return to the title).
+  virtual void StopAnimations();
+  // The movie player: its state (kNoMovie without a player).
+  virtual BYTE GetMovieState();
+  virtual void StopMovie();
+  virtual void PauseMovie(bool pause);
+  // The movie graph's events: 1 more may follow, 2 the movie completed.
+  virtual int PollMovieEvents();
+  // CD audio and the mixer lines.
+  virtual bool IsCdPlaying();
+  virtual void OnCdPlayEnded();
+  virtual void StopCd();
+  virtual void PauseCd(bool pause);
+  virtual void RaiseMusicMixerLines();
+  virtual void RestoreSavedMixerLevels();
+  // The interpreter's stopwatch, which stands still while the game is in the background.
+  virtual void PauseStopwatch(bool pause);
+  // The audio front-end's sound manager, null without one.
+  virtual CSoundManager* GetSoundManager();
+  // The property sheets and the screen-save dialog; the end code of the sheet.
+  virtual int RunSaveLoadSheetDialog(bool saving, bool loading);
+  virtual void RunSettingsSheetDialog(int page);
+  virtual void RunScreenSaveDialog(void* settings, const char* folder, CSurface* layer);
+  // The help viewer on the file; false when none started.
+  virtual bool OpenHelpViewer(const char* path);
+
+  // Screen slot and modes of the confirmation screen, and the decide sound.
+  static constexpr int kConfirmScreen = 3;
+  static constexpr BYTE kConfirmQuickSave = 3;
+  static constexpr BYTE kConfirmQuickLoad = 4;
+  static constexpr const char* kDecideSound = "TITLE01.OGG";
+  // The private notifications the window answers (each handler returns 0).
+  static constexpr UINT kThreadPriorityNotify = 0x405;
+  static constexpr UINT kRefreshNotify = 0x411;
+  static constexpr UINT kMusicEndNotify = 0x441;
+  static constexpr UINT kCdFadeEndNotify = 0x510;
+  static constexpr UINT kSavePictureNotify = 0x592;
+  static constexpr UINT kMovieEventNotify = 0x713;
+  // The save/load sheet's end code after a game was loaded.
+  static constexpr int kSheetLoadedGame = 10;
+  static constexpr BYTE kNoMovie = 255;
+  static constexpr BYTE kMovieRunning = 1;
+  static constexpr BYTE kMoviePaused = 2;
 
   // WM_SETCURSOR: the cursor manager decides the client area's cursor.
   BOOL OnSetCursor(HWND window, UINT hitTest, UINT message);
@@ -139,13 +257,89 @@ class CGameWnd : public CWnd, public CScenarioHost, public CClickRegionHost {
   LRESULT WindowProc(UINT message, WPARAM wParam, LPARAM lParam) override;
 
  private:
+  // Around every box, sheet and dialog of the game: the right button and the
+  // game's input are off while it is open.
+  class ModalFrame {
+   public:
+    explicit ModalFrame(CGameWnd& wnd);
+    ~ModalFrame();
+    ModalFrame(const ModalFrame&) = delete;
+    ModalFrame& operator=(const ModalFrame&) = delete;
+
+   private:
+    CGameWnd& wnd_;
+    BYTE savedRightClick_;
+  };
+  // The frame of the property sheets also ends a skip whose key was released inside.
+  class SheetFrame {
+   public:
+    explicit SheetFrame(CGameWnd& wnd);
+    ~SheetFrame();
+    SheetFrame(const SheetFrame&) = delete;
+    SheetFrame& operator=(const SheetFrame&) = delete;
+
+   private:
+    CGameWnd& wnd_;
+    ModalFrame frame_;
+    bool ctrlHeld_;
+    bool shiftHeld_;
+  };
+
   int OnCreate(CREATESTRUCTA* create);
   void OnClose();
   void OnDestroy();
   void OnPaint();
+
+  // Activation and the window's frame (GameWndActivation.cpp, GameWndDisplay.cpp).
   void OnActivateApp(BOOL active);
   // The quit question of the close box; false when it did not open.
   bool OpenQuitConfirmation();
+  void OnActivate(UINT state);
+  void OnSize(UINT type, int cx, int cy);
+  void OnMove();
+  void ResumeMediaAfterRestore();
+  void ApplyWindowFrame();
+
+  // Input (GameWndInput.cpp).
+  bool RouteInput(UINT message, WPARAM wParam, LPARAM lParam);
+  bool PassToScreensWhenActive(UINT message, WPARAM wParam, LPARAM lParam);
+  void OnLButtonDown(UINT flags, POINT point);
+  void OnLButtonUp(UINT flags, POINT point);
+  void OnRButtonDown(UINT flags, POINT point);
+  void OnRButtonUp(UINT flags, POINT point);
+  void OnMouseMove(WPARAM flags);
+  void OnMouseWheel(WPARAM wParam, LPARAM lParam);
+  void OnKeyDown(UINT vk, LPARAM flags);
+  void OnKeyUp(UINT vk, LPARAM flags);
+  void OnEnterDown();
+  void OnEnterUp();
+  void OnQuickSaveKey();
+  void OnQuickLoadKey();
+  void OnNcMouseButton();
+  bool LogTakes(UINT message, WPARAM wParam, POINT clientPoint);
+  bool LogKey(UINT vk);
+  void OpenLogByKey(UINT vk);
+  bool AreMessageWindowsHidden();
+  POINT ToScreen(POINT clientPoint) const;
+  void RecordKey(int vk, bool down);
+  void EndSoundWaitByClick();
+  void StopRunningMovie(bool completeInstruction);
+
+  // Commands and notifications (GameWndCommands.cpp).
+  bool OnCommand(UINT id);
+  bool OnNotification(UINT message, WPARAM wParam, LPARAM lParam);
+  bool IsGameOver() const;
+  void OnWindowMode();
+  void OnLoadOrSave(bool load);
+  void OnHelp();
+  void OnSkipRead();
+  void OnReturnToTitle();
+  void OnExit();
+  void OnMovieEvent();
+  void OnSavePicture(WPARAM settings, LPARAM layer);
+  void OnMciNotify(WPARAM flags);
+  void OnMusicEnd();
+  void RestartAfterSheetLoad();
 
   bool BuildGraphicsSet();
   int ShowGraphicsArchiveFailure();
@@ -154,6 +348,16 @@ class CGameWnd : public CWnd, public CScenarioHost, public CClickRegionHost {
   void FinishThreadedFade();
   void ClearButtonState();
 };
+
+// The confirmation screen's answers to F3 and F4 (context: the window); both
+// return 1 and do nothing without a window.
+int QuickSaveConfirmCallback(int answer, void* context);
+int QuickLoadConfirmCallback(int answer, void* context);
+// The settings block asks for a confirmation before quick save and quick load.
+bool QuickKeysConfirm();
+// The calling thread's priority: levels 0 to 4 from lowest to highest, any
+// other level normal. False when the system refused it.
+bool SetUiThreadPriority(WPARAM level);
 
 // The one game window, set by the application's start-up.
 extern CGameWnd* g_gameWnd;

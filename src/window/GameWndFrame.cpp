@@ -3,6 +3,7 @@
 #include "platform/api/Window.h"
 #include "screens/SystemScreenManager.h"
 #include "window/GameWnd.h"
+#include "window/KeyStateMap.h"
 
 void CGameWnd::MouseTick(DWORD, DWORD) {
   if (!IsShowingGame()) return;
@@ -13,7 +14,10 @@ void CGameWnd::MouseTick(DWORD, DWORD) {
   GetClientRect(&client);
   // Buttons released outside the window would otherwise stay down.
   bool outside = cursor.x < client.left || cursor.x >= client.right || cursor.y < client.top || cursor.y >= client.bottom;
-  if (outside) ClearButtonState();
+  if (outside) {
+    ClearButtonState();
+    if (g_keyStateMap) g_keyStateMap->Clear();
+  }
 }
 
 void CGameWnd::FrameUpdate(DWORD) {

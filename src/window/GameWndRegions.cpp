@@ -1,8 +1,10 @@
 // The main window as the host of its click regions, and its cursor handling.
 #include "graphics/Surface.h"
 #include "interpreter/ScenarioInterpreter.h"
+#include "screens/SystemScreenManager.h"
 #include "window/CursorManager.h"
 #include "window/GameWnd.h"
+#include "window/KeyStateMap.h"
 
 CFlagTable* CGameWnd::RegionFlags() { return interpreter ? interpreter->GetFlags() : nullptr; }
 
@@ -22,12 +24,14 @@ POINT CGameWnd::CursorClientPosition() {
 // The displayed layer belongs to the layer manager; without one nothing is shown to invert.
 void CGameWnd::InvertOnDisplayedLayer(const RECT&, BYTE, BYTE, BYTE) {}
 
-// The key-state map and the joystick reader come with the input routing; until
-// then no key bit is set and no joystick button is down.
-bool CGameWnd::KeyPressedBit(int) { return false; }
-bool CGameWnd::KeyReleasedBit(int) { return false; }
-void CGameWnd::ClearKeyStateMap() {}
-WORD CGameWnd::ReadJoystick() { return 0; }
+bool CGameWnd::KeyPressedBit(int vk) { return g_keyStateMap && g_keyStateMap->IsPressed(vk); }
+bool CGameWnd::KeyReleasedBit(int vk) { return g_keyStateMap && g_keyStateMap->IsReleased(vk); }
+
+void CGameWnd::ClearKeyStateMap() {
+  if (g_keyStateMap) g_keyStateMap->Clear();
+}
+
+WORD CGameWnd::ReadJoystick() { return screens ? CSystemScreenManager::ReadJoystick() : 0; }
 
 // Pictures come through the graphics archive set, layers from the layer
 // manager; without them there is nothing to build a mask from.

@@ -6,6 +6,7 @@
 #include "platform/api/Path.h"
 #include "support/TestGame.h"
 #include "window/GameWnd.h"
+#include "window/KeyStateMap.h"
 
 class GameWndTest : public GameAppTest {
  protected:
@@ -13,12 +14,16 @@ class GameWndTest : public GameAppTest {
     if (!savedFolder_.empty()) SetCurrentDirectoryA(savedFolder_.c_str());
     delete g_gameWnd;
     g_gameWnd = nullptr;
+    delete g_keyStateMap;
+    g_keyStateMap = nullptr;
     g_quitFlag = 0;
     GameAppTest::TearDown();
   }
 
   // Writes the game, then makes the application and its window as start-up
   // does; false when the window refused to open.
+  // The window may be of a class derived from the game window.
+  template <typename Window = CGameWnd>
   bool TryOpenWindow(const TestGame& game = TestGame()) {
     game.WriteTo(program_);
     CGameApp& app = MakeApp();
@@ -26,15 +31,18 @@ class GameWndTest : public GameAppTest {
     savedFolder_ = GetCurrentDirectoryPath();
     SetCurrentDirectoryA(app.programDir.c_str());
     app.ReadStartUpConfig();
-    g_gameWnd = new CGameWnd;
+    app.CheckDisplay();
+    g_keyStateMap = new CKeyStateMap;
+    g_gameWnd = new Window;
     if (!g_gameWnd->Create()) return false;
     app.SetMainWnd(g_gameWnd);
     return true;
   }
 
-  CGameWnd& OpenWindow(const TestGame& game = TestGame()) {
-    EXPECT_TRUE(TryOpenWindow(game));
-    return *g_gameWnd;
+  template <typename Window = CGameWnd>
+  Window& OpenWindow(const TestGame& game = TestGame()) {
+    EXPECT_TRUE(TryOpenWindow<Window>(game));
+    return static_cast<Window&>(*g_gameWnd);
   }
 
   // Runs the queued messages and paints, as the message loop would between

@@ -105,6 +105,11 @@ HWND FindWindowA(const char* className, const char* windowName);
 
 // Returns whether the window was visible before.
 BOOL ShowWindow(HWND hwnd, int command);
+// Minimizes the window (it is not destroyed).
+BOOL CloseWindow(HWND hwnd);
+// The window's menu; nothing of it is drawn.
+BOOL SetMenu(HWND hwnd, HMENU menu);
+HMENU GetMenu(HWND hwnd);
 BOOL IsWindowVisible(HWND hwnd);
 BOOL IsIconic(HWND hwnd);
 BOOL IsWindowEnabled(HWND hwnd);

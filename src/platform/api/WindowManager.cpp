@@ -392,6 +392,16 @@ BOOL ShowWindow(HWND hwnd, int command) {
   return wasVisible;
 }
 
+BOOL CloseWindow(HWND hwnd) { return Live(hwnd) ? (ShowWindow(hwnd, SW_MINIMIZE), TRUE) : FALSE; }
+
+BOOL SetMenu(HWND hwnd, HMENU menu) {
+  if (!Live(hwnd)) return FALSE;
+  hwnd->menu = menu;
+  return TRUE;
+}
+
+HMENU GetMenu(HWND hwnd) { return Live(hwnd) ? hwnd->menu : nullptr; }
+
 BOOL IsWindowVisible(HWND hwnd) {
   for (HWND w = Live(hwnd); w; w = Live(w->parent))
     if (!w->visible) return FALSE;

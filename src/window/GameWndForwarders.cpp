@@ -1,0 +1,91 @@
+// The main window's calls into its subsystems. The system screens are
+// forwarded to their manager. The message windows with their log and the
+// scroll view of the screen object, the movie player, CD audio, the mixer
+// lines, the audio front-end and the property sheets are not owned by this
+// window yet: each answers the way the window's forwarders answer when their
+// object does not exist, so the input, commands and activation run their full
+// logic and only these calls change when a subsystem arrives.
+#include "screens/SystemScreenManager.h"
+#include "window/GameWnd.h"
+
+BOOL CGameWnd::IsAnyScreenActive() { return screens && screens->IsAnyScreenActive(); }
+BOOL CGameWnd::IsScreenActive(int slot) { return screens && screens->IsScreenActive(slot); }
+
+void CGameWnd::PassInputToScreens(UINT message, WPARAM wParam, LPARAM lParam) {
+  if (!screens) return;
+  const auto flags = static_cast<UINT>(LOWORD(static_cast<DWORD>(wParam)));
+  const POINT point{GET_X_LPARAM(lParam), GET_Y_LPARAM(lParam)};
+  const auto key = static_cast<UINT>(wParam);
+  const auto repeat = static_cast<UINT>(LOWORD(static_cast<DWORD>(lParam)));
+  const auto keyFlags = static_cast<UINT>(HIWORD(static_cast<DWORD>(lParam)));
+  switch (message) {
+    case WM_LBUTTONDOWN: screens->OnLButtonDown(flags, &point); break;
+    case WM_LBUTTONUP: screens->OnLButtonUp(flags, &point); break;
+    case WM_RBUTTONDOWN: screens->OnRButtonDown(flags, &point); break;
+    case WM_RBUTTONUP: screens->OnRButtonUp(flags, &point); break;
+    case WM_MBUTTONDOWN: screens->OnMButtonDown(flags, &point); break;
+    case WM_MBUTTONUP: screens->OnMButtonUp(flags, &point); break;
+    case WM_MOUSEMOVE: screens->OnMouseMove(flags, &point); break;
+    case WM_MOUSEWHEEL: screens->OnMouseWheel(flags, GET_WHEEL_DELTA_WPARAM(wParam), &point); break;
+    case WM_KEYDOWN: screens->OnKeyDown(key, repeat, keyFlags); break;
+    case WM_KEYUP: screens->OnKeyUp(key, repeat, keyFlags); break;
+    default: break;
+  }
+}
+
+BOOL CGameWnd::OpenConfirm(BYTE mode, const char* text, ConfirmCallback callback, void* context) {
+  if (!screens) return FALSE;
+  screens->SetScreenMode(CSystemScreenManager::kConfirm, mode);
+  return screens->OpenConfirm(text, callback, context);
+}
+
+BOOL CGameWnd::PlaySystemSound(const char* name, int first, int second) {
+  return screens && screens->PlaySystemSound(name, first, second);
+}
+
+void CGameWnd::NotifyGameLoaded() {
+  if (screens) screens->NotifyGameLoaded();
+}
+
+CSurface* CGameWnd::GetThumbnailStrip() { return screens ? screens->GetThumbnailStrip() : nullptr; }
+
+bool CGameWnd::CanHideMessageWindows() { return !IsAnyScreenActive() || (screens && screens->AllowsWindowToggle()); }
+
+int CGameWnd::GetMessageWindowState() { return 0; }
+void CGameWnd::PassInputToMessageWindows(UINT, WPARAM, POINT) {}
+void CGameWnd::PassKeyToChoices(UINT, bool) {}
+bool CGameWnd::IsMessageWindowSliding() { return false; }
+bool CGameWnd::IsMessageWindowWaitingForClick() { return false; }
+void CGameWnd::SlideShowHideAll(int) {}
+
+bool CGameWnd::LogHasContent() { return false; }
+void CGameWnd::OpenLogInScreen(int) {}
+void CGameWnd::PassInputToLog(UINT, WPARAM, POINT) {}
+
+bool CGameWnd::IsScrollViewActive() { return false; }
+void CGameWnd::ArmScrollDrag(POINT) {}
+void CGameWnd::DragScrollView(WPARAM, POINT) {}
+void CGameWnd::FinishScrollView() {}
+void CGameWnd::ResetViewModes() {}
+void CGameWnd::StopAnimations() {}
+
+BYTE CGameWnd::GetMovieState() { return kNoMovie; }
+void CGameWnd::StopMovie() {}
+void CGameWnd::PauseMovie(bool) {}
+int CGameWnd::PollMovieEvents() { return 0; }
+
+bool CGameWnd::IsCdPlaying() { return false; }
+void CGameWnd::OnCdPlayEnded() {}
+void CGameWnd::StopCd() {}
+void CGameWnd::PauseCd(bool) {}
+void CGameWnd::RaiseMusicMixerLines() {}
+void CGameWnd::RestoreSavedMixerLevels() {}
+
+void CGameWnd::PauseStopwatch(bool) {}
+
+CSoundManager* CGameWnd::GetSoundManager() { return nullptr; }
+
+int CGameWnd::RunSaveLoadSheetDialog(bool, bool) { return 0; }
+void CGameWnd::RunSettingsSheetDialog(int) {}
+void CGameWnd::RunScreenSaveDialog(void*, const char*, CSurface*) {}
+bool CGameWnd::OpenHelpViewer(const char*) { return false; }

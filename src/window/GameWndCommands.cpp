@@ -9,6 +9,7 @@
 #include "interpreter/ScenarioInterpreter.h"
 #include "platform/api/Clock.h"
 #include "platform/api/KeyState.h"
+#include "platform/api/MediaControl.h"
 #include "platform/api/MessageBox.h"
 #include "platform/api/ThreadPriority.h"
 #include "platform/api/VirtualKeys.h"

@@ -10,6 +10,7 @@
 #include "lib/scenario/ScenarioAssembler.h"
 #include "platform/api/InputEvents.h"
 #include "platform/api/KeyState.h"
+#include "platform/api/MediaControl.h"
 #include "platform/api/MessageBox.h"
 #include "platform/api/ThreadPriority.h"
 #include "platform/api/VirtualKeys.h"

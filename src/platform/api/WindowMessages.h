@@ -51,7 +51,6 @@ constexpr UINT WM_MBUTTONUP = 0x0208;
 constexpr UINT WM_MBUTTONDBLCLK = 0x0209;
 constexpr UINT WM_MOUSEWHEEL = 0x020A;
 constexpr UINT WM_PARENTNOTIFY = 0x0210;
-constexpr UINT MM_MCINOTIFY = 0x03B9;
 constexpr UINT WM_USER = 0x0400;
 constexpr UINT WM_APP = 0x8000;
 
@@ -59,12 +58,6 @@ constexpr UINT WM_APP = 0x8000;
 constexpr WORD WA_INACTIVE = 0;
 constexpr WORD WA_ACTIVE = 1;
 constexpr WORD WA_CLICKACTIVE = 2;
-
-// MM_MCINOTIFY codes (wParam).
-constexpr WPARAM MCI_NOTIFY_SUCCESSFUL = 0x0001;
-constexpr WPARAM MCI_NOTIFY_SUPERSEDED = 0x0002;
-constexpr WPARAM MCI_NOTIFY_ABORTED = 0x0004;
-constexpr WPARAM MCI_NOTIFY_FAILURE = 0x0008;
 
 // WM_SIZE types.
 constexpr WPARAM SIZE_RESTORED = 0;

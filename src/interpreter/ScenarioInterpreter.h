@@ -90,11 +90,13 @@ class CScenarioInterpreter {
   void SetSkipMode(BYTE on);
   void StopSkipOnClick();
   void SetCtrlSkip(BYTE on);
+  bool IsCtrlSkipping() const { return ctrlSkip != 0; }
   bool IsReadSkipActive(bool strict) const;
   void SetMessageRead(bool read);
   BYTE GetReadState() const;
   void SetReadState(BYTE bits);
   void SetShiftMode(BYTE on);
+  bool IsShiftMode() const { return shiftMode != 0; }
   bool IsAutoMode() const { return autoMode != 0; }
   void SetAutoMode(BYTE on) { autoMode = on; }
   bool IsBgmPlaying() const { return bgmPlaying != 0; }

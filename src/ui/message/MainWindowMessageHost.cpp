@@ -1,0 +1,96 @@
+#include "ui/message/MainWindowMessageHost.h"
+
+#include "app/GameApp.h"
+#include "graphics/LayerManager.h"
+#include "platform/api/Cursor.h"
+#include "platform/api/Window.h"
+#include "platform/api/WindowMessages.h"
+#include "window/CursorManager.h"
+#include "window/GameWnd.h"
+
+namespace {
+
+HWND MainWindow() { return g_gameWnd ? g_gameWnd->GetSafeHwnd() : nullptr; }
+
+CCursorManager* Cursors() { return g_gameWnd ? g_gameWnd->cursors : nullptr; }
+
+}  // namespace
+
+DWORD CMainWindowMessageHost::GameTime() {
+  return g_gameApp ? g_gameApp->lastIdleTime - g_gameApp->inactiveTotal : CMessageWindowHost::GameTime();
+}
+
+bool CMainWindowMessageHost::IsAnyScreenActive() { return g_gameWnd && g_gameWnd->IsSystemScreenOpen(); }
+
+POINT CMainWindowMessageHost::CursorPosition() {
+  POINT pt{};
+  GetCursorPos(&pt);
+  if (HWND window = MainWindow()) ScreenToClient(window, &pt);
+  return pt;
+}
+
+POINT CMainWindowMessageHost::ScreenToClientPoint(POINT screen) {
+  if (HWND window = MainWindow()) ScreenToClient(window, &screen);
+  return screen;
+}
+
+POINT CMainWindowMessageHost::ClientToScreenPoint(POINT client) {
+  if (HWND window = MainWindow()) ClientToScreen(window, &client);
+  return client;
+}
+
+CSurface* CMainWindowMessageHost::DisplayedLayer() {
+  CLayerManager* layers = g_gameWnd ? g_gameWnd->GetLayers() : nullptr;
+  return layers ? layers->CurrentLayer() : nullptr;
+}
+
+void CMainWindowMessageHost::SetOverrideCursor(int id) {
+  if (CCursorManager* cursors = Cursors()) cursors->SetOverride(id);
+}
+
+void CMainWindowMessageHost::ClearOverrideCursor() {
+  if (CCursorManager* cursors = Cursors()) cursors->ClearOverride();
+}
+
+void CMainWindowMessageHost::RestoreCursor() {
+  if (CCursorManager* cursors = Cursors()) cursors->Restore();
+}
+
+void CMainWindowMessageHost::ForceCursor(int id) {
+  if (CCursorManager* cursors = Cursors()) cursors->ForceCursor(id);
+}
+
+bool CMainWindowMessageHost::HasCursor(int id) {
+  const CCursorManager* cursors = Cursors();
+  return cursors && cursors->HasCursor(id);
+}
+
+int CMainWindowMessageHost::CurrentCursorId() {
+  const CCursorManager* cursors = Cursors();
+  return cursors ? cursors->currentSlot + CCursorManager::kFirstId : CMessageWindowHost::CurrentCursorId();
+}
+
+void CMainWindowMessageHost::CaptureMouse() {
+  if (HWND window = MainWindow()) SetCapture(window);
+}
+
+void CMainWindowMessageHost::ReleaseMouse() {
+  if (MainWindow() && GetCapture() == MainWindow()) ReleaseCapture();
+}
+
+bool CMainWindowMessageHost::HasMouseCapture() { return MainWindow() && GetCapture() == MainWindow(); }
+
+void CMainWindowMessageHost::SetMenuOpen(bool open) {
+  if (g_gameWnd) g_gameWnd->SetMenuOpen(open);
+}
+
+int CMainWindowMessageHost::GetMessageWindowsState() {
+  CLayerManager* layers = g_gameWnd ? g_gameWnd->GetLayers() : nullptr;
+  return layers ? layers->GetWindowsState() : 0;
+}
+
+bool CMainWindowMessageHost::IsClickFromEnter() { return g_gameWnd && g_gameWnd->simulatedClick != 0; }
+
+void CMainWindowMessageHost::SendCommand(UINT id) {
+  if (g_gameWnd) g_gameWnd->SendMessage(WM_COMMAND, id, 0);
+}

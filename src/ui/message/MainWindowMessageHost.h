@@ -1,0 +1,29 @@
+// The message-window host the game runs with: the main window, the
+// application's clocks and switches, and what the main window owns, as far
+// as each exists.
+#pragma once
+
+#include "ui/message/MessageWindowHost.h"
+
+class CMainWindowMessageHost : public CMessageWindowHost {
+ public:
+  DWORD GameTime() override;
+  bool IsAnyScreenActive() override;
+  POINT CursorPosition() override;
+  POINT ScreenToClientPoint(POINT screen) override;
+  POINT ClientToScreenPoint(POINT client) override;
+  CSurface* DisplayedLayer() override;
+  void SetOverrideCursor(int id) override;
+  void ClearOverrideCursor() override;
+  void RestoreCursor() override;
+  void ForceCursor(int id) override;
+  bool HasCursor(int id) override;
+  int CurrentCursorId() override;
+  void CaptureMouse() override;
+  void ReleaseMouse() override;
+  bool HasMouseCapture() override;
+  void SetMenuOpen(bool open) override;
+  int GetMessageWindowsState() override;
+  bool IsClickFromEnter() override;
+  void SendCommand(UINT id) override;
+};

@@ -1,0 +1,74 @@
+#include "ui/message/MessageWindowHost.h"
+
+#include "app/GameApp.h"
+#include "platform/api/Clock.h"
+#include "platform/api/Window.h"
+#include "ui/message/MainWindowMessageHost.h"
+
+namespace {
+
+CMainWindowMessageHost g_mainWindowHost;
+CMessageWindowHost* g_messageHost = &g_mainWindowHost;
+
+}  // namespace
+
+void SetMessageWindowHost(CMessageWindowHost* host) { g_messageHost = host ? host : &g_mainWindowHost; }
+
+CMessageWindowHost& MessageHost() { return *g_messageHost; }
+
+DWORD CMessageWindowHost::GameTime() { return timeGetTime(); }
+
+bool CMessageWindowHost::IsAnyScreenActive() { return false; }
+
+POINT CMessageWindowHost::CursorPosition() {
+  POINT pt{};
+  GetCursorPos(&pt);
+  return pt;
+}
+
+POINT CMessageWindowHost::ScreenToClientPoint(POINT screen) { return screen; }
+
+POINT CMessageWindowHost::ClientToScreenPoint(POINT client) { return client; }
+
+MessageSwitches CMessageWindowHost::Switches() {
+  MessageSwitches switches;
+  if (const CGameApp* app = g_gameApp) {
+    switches.textSpeed = app->textSpeed;
+    switches.logEnabled = app->logEnabled != 0;
+    switches.messageToSaveTitle = app->messageToSaveTitle != 0;
+    switches.faceVariantB = app->faceVariantB != 0;
+    switches.clickEndsSkip = app->clickEndsSkip != 0;
+    switches.messageMode = app->messageMode;
+  }
+  return switches;
+}
+
+CSurface* CMessageWindowHost::DisplayedLayer() { return nullptr; }
+
+void CMessageWindowHost::SetOverrideCursor(int) {}
+void CMessageWindowHost::ClearOverrideCursor() {}
+void CMessageWindowHost::RestoreCursor() {}
+void CMessageWindowHost::ForceCursor(int) {}
+bool CMessageWindowHost::HasCursor(int) { return false; }
+int CMessageWindowHost::CurrentCursorId() { return 0; }
+
+bool CMessageWindowHost::IsVoicePlaying() { return false; }
+bool CMessageWindowHost::IsWaitedSoundPlaying() { return false; }
+void CMessageWindowHost::StopVoice() {}
+void CMessageWindowHost::LoadVoice(const char*) {}
+void CMessageWindowHost::PlayLoadedVoice() {}
+
+void CMessageWindowHost::PlayCelRange(int, int) {}
+void CMessageWindowHost::StopCelRange(int, int) {}
+void CMessageWindowHost::ResumeCelRange(int, int) {}
+
+void CMessageWindowHost::CaptureMouse() {}
+void CMessageWindowHost::ReleaseMouse() {}
+bool CMessageWindowHost::HasMouseCapture() { return false; }
+void CMessageWindowHost::SetMenuOpen(bool) {}
+void CMessageWindowHost::AcknowledgeClick() {}
+int CMessageWindowHost::GetMessageWindowsState() { return 0; }
+bool CMessageWindowHost::IsClickFromEnter() { return false; }
+void CMessageWindowHost::OpenMenu() {}
+void CMessageWindowHost::SendCommand(UINT) {}
+void CMessageWindowHost::NotifyLogClosed() {}

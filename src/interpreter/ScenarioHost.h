@@ -6,6 +6,8 @@
 
 #include "platform/api/WinTypes.h"
 
+class CMessageWindowSet;
+
 class CScenarioHost {
  public:
   virtual ~CScenarioHost() = default;
@@ -14,6 +16,8 @@ class CScenarioHost {
   virtual int ShowMessageBox(const char* text, UINT type) = 0;
   virtual bool IsSystemScreenOpen() = 0;
   virtual bool IsMessageLogOpen() = 0;
+  // The message windows the message-window opcodes drive; null while there are none.
+  virtual CMessageWindowSet* GetMessageWindows() { return nullptr; }
   // The system-screen manager learns that a game was loaded.
   virtual void NotifyGameLoaded() = 0;
   // Stops the typing of every message window (a new scenario was loaded).

@@ -17,6 +17,7 @@
 #include "platform/api/LocalTime.h"
 #include "platform/api/WinTypes.h"
 
+class CMessageWindowSet;
 class CScenarioHost;
 class CScenarioSource;
 
@@ -177,6 +178,48 @@ class CScenarioInterpreter {
   // A load that read its record in full; false leaves flags, variables and
   // the save-info text as they were.
   bool LoadGameRecord(int slot);
+
+  // Message-window handlers (MessageOpcodes.cpp).
+  CMessageWindowSet* MessageWindows();
+  DWORD InstructionHeaderSize() const;
+  int TextBytesAvailable(LONG count) const;
+  COLORREF ReadColour();
+  RECT ReadRectOperands();
+  bool SlidesWindows(DWORD& durationMs) const;
+  int MessageWindowDone();
+  int StartMessage(DWORD length);
+  int OpTextColours(DWORD length);
+  int OpAddChoice(DWORD length);
+  int OpBeginChoice(DWORD length);
+  int OpEndChoice(DWORD length);
+  int OpChoiceResult(DWORD length);
+  int OpClearChoices(DWORD length);
+  int OpShuffleChoices(DWORD length);
+  int OpAddCaption(DWORD length);
+  int OpMoveWindow(DWORD length);
+  int OpWindowImages(DWORD length);
+  int OpStringSlot(DWORD length);
+  int OpTextSpeed(DWORD length);
+  int OpFontSize(DWORD length);
+  int OpFontStyle(DWORD length);
+  int OpWindowOpen(DWORD length);
+  int OpWindowClose(DWORD length);
+  int OpMessage(DWORD length);
+  int OpVoiceMessage(DWORD length);
+  int OpHideWindow(DWORD length);
+  int OpShowWindow(DWORD length);
+  int OpClearLog(DWORD length);
+  int OpLogColours(DWORD length);
+  int OpPageLabel(DWORD length);
+  int OpLogOption(DWORD length);
+  int OpFaceOffset(DWORD length);
+  int OpLogRect(DWORD length);
+  int OpTextRect(DWORD length);
+  int OpBlock(DWORD length);
+  int OpVoicePrefixes(DWORD length);
+  int OpVoiceCharacter(DWORD length);
+  int OpFontAttributes(DWORD length);
+  int OpTextColour(DWORD length);
 
   // Flow handlers (opcode table).
   int OpJumpScenario(DWORD length);

@@ -37,6 +37,7 @@ class CFakeScenarioHost : public CScenarioHost {
   bool ClickEndsSkip() override { return clickEndsSkip; }
   void StopSoundSlot(int slot, bool release) override { stoppedSlots.push_back({slot, release}); }
   void ClearCursorOverride() override { ++cursorClears; }
+  CMessageWindowSet* GetMessageWindows() override { return messageWindows; }
   bool IsSoundAvailable() override { return soundAvailable; }
   void ShowMessageWindows(bool show) override { windowShows.push_back(show); }
   int GetMessageWindowState() override { return messageWindowState; }
@@ -55,6 +56,7 @@ class CFakeScenarioHost : public CScenarioHost {
   int typingStops = 0;
   int cursorClears = 0;
   std::vector<std::pair<int, bool>> stoppedSlots;
+  CMessageWindowSet* messageWindows = nullptr;
   bool soundAvailable = false;
   std::vector<bool> windowShows;
   int messageWindowState = 0;

@@ -1,7 +1,6 @@
 #include "ui/message/MainWindowMessageHost.h"
 
 #include "app/GameApp.h"
-#include "graphics/LayerManager.h"
 #include "platform/api/Cursor.h"
 #include "platform/api/Window.h"
 #include "platform/api/WindowMessages.h"
@@ -40,8 +39,7 @@ POINT CMainWindowMessageHost::ClientToScreenPoint(POINT client) {
 }
 
 CSurface* CMainWindowMessageHost::DisplayedLayer() {
-  CLayerManager* layers = g_gameWnd ? g_gameWnd->GetLayers() : nullptr;
-  return layers ? layers->CurrentLayer() : nullptr;
+  return nullptr;
 }
 
 void CMainWindowMessageHost::SetOverrideCursor(int id) {
@@ -85,8 +83,7 @@ void CMainWindowMessageHost::SetMenuOpen(bool open) {
 }
 
 int CMainWindowMessageHost::GetMessageWindowsState() {
-  CLayerManager* layers = g_gameWnd ? g_gameWnd->GetLayers() : nullptr;
-  return layers ? layers->GetWindowsState() : 0;
+  return 0;
 }
 
 bool CMainWindowMessageHost::IsClickFromEnter() { return g_gameWnd && g_gameWnd->simulatedClick != 0; }

@@ -210,7 +210,7 @@ void CMessageWindow::MarkMessageRead(LONG id) {
     interpreter->SetReadState(2);
     countdown = msPerGlyph;
   }
-  if (flags) flags->SetFlag(static_cast<DWORD>(id), true);
+  if (flags) flags->Apply(static_cast<DWORD>(id), 1);
 }
 
 void CMessageWindow::PlayMessageVoice(const char* name) {

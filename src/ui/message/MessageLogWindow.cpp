@@ -4,6 +4,8 @@
 
 #include <algorithm>
 
+#include "graphics/Surface.h"
+
 #include "platform/api/GdiObject.h"
 #include "ui/message/MessageLogText.h"
 

@@ -37,7 +37,7 @@ void CMessageWindow::SetTextRect(int left, int top, int right, int bottom) {
 
 // The text area is the text rectangle clipped to the window.
 void CMessageWindow::ResetTextArea() {
-  textArea = RECT{std::max(textRect.left, 0L), std::max(textRect.top, 0L), std::min<LONG>(textRect.right, size.cx),
+  textArea = RECT{std::max<LONG>(textRect.left, 0), std::max<LONG>(textRect.top, 0), std::min<LONG>(textRect.right, size.cx),
                   std::min<LONG>(textRect.bottom, size.cy)};
 }
 

@@ -133,9 +133,9 @@ inline ByteVector ButtonMask() {
 
 // The message bytes of one text run.
 inline std::vector<BYTE> TextRun(const std::string& text) {
-  std::vector<BYTE> bytes{0xFF};
-  bytes.insert(bytes.end(), text.begin(), text.end());
-  bytes.push_back(0);
+  std::vector<BYTE> bytes(text.size() + 2, 0);
+  bytes[0] = 0xFF;
+  for (std::size_t i = 0; i < text.size(); ++i) bytes[i + 1] = static_cast<BYTE>(text[i]);
   return bytes;
 }
 

@@ -4,6 +4,7 @@
 #include <cstring>
 
 #include "app/LanguageTable.h"
+#include "interpreter/LittleEndian.h"
 #include "interpreter/ScenarioInterpreter.h"
 #include "ui/message/MessageGlyphs.h"
 #include "ui/message/MessageWindow.h"
@@ -20,11 +21,6 @@ enum LineCode : BYTE { kLineCancelIndent = 0, kLinePrintSlot = 4, kLineWait = 6,
 
 constexpr int kVoiceNameBytes = 28;
 constexpr int kClickCursor = 0;
-
-LONG ReadLong(const BYTE* p) {
-  return static_cast<LONG>(static_cast<DWORD>(p[0]) | (static_cast<DWORD>(p[1]) << 8) |
-                           (static_cast<DWORD>(p[2]) << 16) | (static_cast<DWORD>(p[3]) << 24));
-}
 
 }  // namespace
 
@@ -113,7 +109,7 @@ bool CMessageWindow::ReadBlockCodes() {
           blockRemaining = 0;
           return true;
         }
-        const LONG value = ReadLong(blockBytes);
+        const LONG value = static_cast<LONG>(ReadU32(std::span<const BYTE>(blockBytes, 4), 0));
         blockBytes += 4;
         blockRemaining -= 4;
         if (code == kBlockRead) {

@@ -5,6 +5,7 @@
 
 #include "app/LanguageTable.h"
 #include "interpreter/FlagTable.h"
+#include "interpreter/LittleEndian.h"
 #include "interpreter/ScenarioInterpreter.h"
 #include "interpreter/VariableTable.h"
 #include "ui/message/MessageWindow.h"
@@ -50,11 +51,6 @@ int OperandBytes(BYTE code) {
   }
 }
 
-LONG ReadLong(const BYTE* p) {
-  return static_cast<LONG>(static_cast<DWORD>(p[0]) | (static_cast<DWORD>(p[1]) << 8) |
-                           (static_cast<DWORD>(p[2]) << 16) | (static_cast<DWORD>(p[3]) << 24));
-}
-
 constexpr int kVoiceNameBytes = 28;
 constexpr int kMaxNumberWidth = 16;
 
@@ -94,7 +90,7 @@ bool CMessageWindow::RunControlCode() {
     case kLineFeed:
       if (LineFeed() != 0) return false;
       break;
-    case kReadMark: MarkMessageRead(EvaluateOperand(static_cast<DWORD>(ReadLong(operands)))); break;
+    case kReadMark: MarkMessageRead(EvaluateOperand(static_cast<DWORD>(static_cast<LONG>(ReadU32(std::span<const BYTE>(operands, 4), 0))))); break;
     case kTypeSlot: TypeStringSlot(operands[0]); break;
     case kNumber:
       FormatNumber(operands[0] | (operands[1] << 8), operands[2], operands[3] != 0);
@@ -103,7 +99,7 @@ bool CMessageWindow::RunControlCode() {
     case kStopCels: MessageHost().StopCelRange(operands[0], operands[1]); break;
     case kResumeCels: MessageHost().ResumeCelRange(operands[0], operands[1]); break;
     case kFace:
-      face = ReadLong(operands);
+      face = static_cast<LONG>(ReadU32(std::span<const BYTE>(operands, 4), 0));
       SelectFace(face, true);
       break;
     case kVoice: {

@@ -11,7 +11,6 @@
 namespace {
 
 constexpr LONG kBottomEdge = 600;
-constexpr BYTE kMessageFlag = 1;
 
 }  // namespace
 
@@ -21,12 +20,7 @@ void CMessageWindow::SelectFace(int number, bool invalidate) {
 
 void CMessageWindow::OpenAnimated(DWORD durationMs) {
   if (loaded && shown) return;
-  modeFlags |= kMessageFlag;
-  messageMode = 1;
-  ResetTextArea();
-  cursor = POINT{textArea.left, textArea.top};
-  indentX = textArea.left;
-  face = -1;
+  EnterMessageMode();
   ClearTextSurface();
   SelectFace(0, false);
   if (loaded && !shown) {

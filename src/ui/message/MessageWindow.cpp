@@ -41,14 +41,19 @@ void CMessageWindow::ResetTextArea() {
                   std::min<LONG>(textRect.bottom, size.cy)};
 }
 
-bool CMessageWindow::BeginMessage() {
-  if (loaded && shown) return true;
+// Message mode with the cursor at the top-left of a fresh text area.
+void CMessageWindow::EnterMessageMode() {
   modeFlags |= kMessageFlag;
   messageMode = 1;
   ResetTextArea();
   cursor = POINT{textArea.left, textArea.top};
   indentX = textArea.left;
   face = -1;
+}
+
+bool CMessageWindow::BeginMessage() {
+  if (loaded && shown) return true;
+  EnterMessageMode();
   Open();
   StOpening();
   ClearTextSurface();

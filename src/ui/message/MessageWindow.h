@@ -158,6 +158,7 @@ class CMessageWindow : public CMessageLogWindow {
   void FeedLog(const char* text);
   void LogLineBreak(bool continues);
   void CancelIndent();
+  void EnterMessageMode();
   void ResetTextArea();
 
   // Message codes (MessageCodes.cpp).

@@ -55,6 +55,10 @@ void CMessageWindowFrame::SetButtonImages(const char* autoName, const char* skip
 
 void CMessageWindowFrame::SetPanelOffset(int x, int y) { panelOffset = POINT{x, y}; }
 
+void CMessageWindowFrame::RebindFrame() {
+  if (active) BindLayer(kFrameSlot, kKindMessageFrame);
+}
+
 bool CMessageWindowFrame::Open() {
   lastPendingOpcode = 0;
   indicatorFrame = 1;

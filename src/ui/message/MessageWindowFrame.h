@@ -52,6 +52,8 @@ class CMessageWindowFrame : public CUiPanel {
   // A null name keeps the old one.
   void SetButtonImages(const char* autoName, const char* skipName);
   void SetPanelOffset(int x, int y);
+  // Binds slot 0 again to window 0's frame, which was replaced.
+  void RebindFrame();
   POINT GetPanelOffset() const { return panelOffset; }
   bool IsSkipLit() const { return skipLit != 0; }
   bool IsAutoLit() const { return autoLit != 0; }

@@ -36,7 +36,13 @@ CMessageWindow* CMessageWindowSet::Window(int n) const { return n >= 0 && n < kW
 bool CMessageWindowSet::LoadImages(int n, const char* frame, const char* mask, const char* second, const char* third,
                                    const char* autoButton, const char* skipButton) {
   CMessageWindow* window = Window(n);
-  if (!window || !window->LoadFrameImages(frame, mask, second, third)) return false;
+  if (!window) return false;
+  const bool loaded = window->LoadFrameImages(frame, mask, second, third);
+  // The other windows' panels draw onto window 0's frame, which is new now.
+  if (n == 0)
+    for (int other = 1; other < kWindowCount; ++other)
+      if (windows[other]) windows[other]->RebindFrame();
+  if (!loaded) return false;
   window->SetButtonImages(autoButton, skipButton);
   const SIZE size = window->GetSize();
   const int right = size.cx + kDefaultRectOffset;

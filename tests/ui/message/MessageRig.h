@@ -35,7 +35,7 @@ class CFakeMessageHost : public CPanelHost, public CMessageWindowHost {
     return 1;
   }
   PanelButtons ButtonsDown() override { return buttons; }
-  CSurface* GetMessageWindowFrame() override { return frame0; }
+  CSurface* GetMessageWindowFrame() override { return windows ? windows->GetFrameImage(0) : nullptr; }
   CGraphicsArchiveSet* GetGraphicsArchives() override { return images; }
   CScenarioInterpreter* GetInterpreter() override { return interpreter; }
 
@@ -66,7 +66,7 @@ class CFakeMessageHost : public CPanelHost, public CMessageWindowHost {
   std::vector<RECT> redraws;
   std::vector<std::string> boxes;
   PanelButtons buttons;
-  CSurface* frame0 = nullptr;
+  CMessageWindowSet* windows = nullptr;
   CGraphicsArchiveSet* images = nullptr;
   CScenarioInterpreter* interpreter = nullptr;
   DWORD now = 1000;
@@ -166,9 +166,10 @@ class MessageTest : public ::testing::Test {
     host_.interpreter = rig_.interpreter.get();
     SetPanelHost(&host_);
     SetMessageWindowHost(&host_);
+    host_.windows = &set_;
     ASSERT_TRUE(set_.CreateWindows());
     ASSERT_TRUE(set_.LoadImages(0, "FRAME", "FRAMEMSK", "BUTTONS", "INDIC", "AUTO", "SKIP"));
-    host_.frame0 = set_.GetFrameImage(0);
+
     window_ = set_.Window(0);
     window_->SetTextSpeed(0);
   }
@@ -187,7 +188,7 @@ class MessageTest : public ::testing::Test {
     return {{"FRAME", tag_headed::EncodeFull(FilledPicture(kFrameWidth, kFrameHeight, 0x203060))},
             {"FRAMEMSK", ButtonMask()},
             {"BUTTONS", PartsSheet(5, 500, 0, 0x808080)},
-            {"INDIC", PartsSheet(7, 560, 130, 0xC0C000)},
+            {"INDIC", PartsSheet(7, 500, 130, 0xC0C000)},
             {"AUTO", PartsSheet(5, 400, 0, 0x00C000)},
             {"SKIP", PartsSheet(5, 450, 0, 0xC00000)},
             {"FW000", tag_headed::EncodeFull(FilledPicture(40, 40, 0x101010))},

@@ -1,0 +1,188 @@
+// The screen object: 128 numbered layers, one of them displayed at a scroll
+// offset, and the composition surface through which the window is painted.
+// Scripts draw into the layers through it; every change to the displayed
+// layer repaints the changed rectangle of the window at once.
+//
+// Layer numbers: most operations take n % 128 with the sign of n, so a
+// negative n addresses no layer; creating, showing and clearing accept only 0
+// to 127; the blends and the save-thumbnail drawing take n unreduced (0 to
+// 127); freeing uses n & 127.
+#pragma once
+
+#include <array>
+#include <memory>
+
+#include "graphics/Surface.h"
+#include "platform/api/WinTypes.h"
+
+class CGraphicsArchiveSet;
+class CMessageWindowSet;
+
+class CLayerManager {
+ public:
+  static constexpr int kLayerCount = 128;
+  static constexpr int kScreenWidth = 800;
+  static constexpr int kScreenHeight = 600;
+  // The one rectangle every full-screen repaint uses.
+  static constexpr RECT kScreenRect{0, 0, kScreenWidth, kScreenHeight};
+
+  // View modes run by the frame update.
+  enum ViewMode : BYTE { kViewNone = 0, kViewScroll = 2, kViewShake = 3 };
+
+  CLayerManager();
+  CLayerManager(const CLayerManager&) = delete;
+  CLayerManager& operator=(const CLayerManager&) = delete;
+  virtual ~CLayerManager();
+
+  // Images are loaded through the main window's graphics archive set.
+  void SetGraphicsSet(CGraphicsArchiveSet* set) { graphicsSet = set; }
+
+  // Layers 0 and 1 and the composition surface; 0 when they cannot be made.
+  UINT CreatePages(HDC dc);
+  UINT CreateLayer(int n, int width, int height);
+  bool LoadLayerImage(int n, const char* name);
+  void CopyImageWithAlpha(int n, POINT dst, const CSurface& src, RECT srcRect);
+  void CopyLayerRect(int a, int x, int y, int w, int h, int b, int dx, int dy);
+  void TransCopyLayerRect(int a, int x, int y, int w, int h, int b, int dx, int dy);
+  UINT StretchLayerRect(int mode, int a, int left, int top, int right, int bottom, int b, int dstLeft, int dstTop,
+                        int dstRight, int dstBottom);
+  void BlendLayer(int a, int x, int y, int w, int h, int b, int dx, int dy, int level);
+  void BlendLayerTransparent(int a, int x, int y, int w, int h, int b, int dx, int dy, int level);
+  void ClearLayer(int n, BYTE red, BYTE green, BYTE blue);
+  // Mode 0 fills, any other mode inverts the colours (drawing twice restores).
+  void FillLayerRect(int n, BYTE red, BYTE green, BYTE blue, int x, int y, int w, int h, int mode);
+  void FreeLayer(int n);
+  void ShowLayer(int n, int scrollX, int scrollY);
+  void HideView();
+
+  // The layer n addresses (n % 128 with its sign), or null.
+  CSurface* GetLayer(int n) const;
+  // The displayed layer's surface, or null when that layer does not exist.
+  CSurface* CurrentLayer() const;
+  bool IsShown() const { return shown != 0; }
+  int GetDisplayedLayer() const { return displayedLayer; }
+  POINT GetScrollOffset() const { return POINT{scrollX, scrollY}; }
+
+  // The main window's paint when no system screen is active.
+  void Paint(HDC dc, const RECT* update);
+  // The same picture straight from the surfaces, for a backing store.
+  void PaintRect(int left, int top, int right, int bottom, HDC dc, int dstX, int dstY);
+  // Rectangle `rect` of the displayed layer, composed, at window point `at`.
+  void Present(HDC dc, RECT rect, POINT at);
+
+  // Thumbnails and the screen capture.
+  static constexpr int kThumbnailWidth = 110;
+  static constexpr int kThumbnailHeight = 82;
+  static constexpr std::size_t kThumbnailBytes = kThumbnailWidth * kThumbnailHeight * 3;
+  // 27,060 bytes: blue, green, red per pixel, rows from the top, no padding.
+  // n = -1 is the displayed layer.
+  void MakeThumbnail(BYTE* pixels, int n) const;
+  bool DrawSaveThumbnail(int slot, int n, int x, int y);
+  // A new surface holding the current view (the caller owns it), or null.
+  std::unique_ptr<CSurface> CaptureScreen() const;
+
+  // Fields the effects, the scroll view, the shake and the layer text work
+  // with; each is set by the operations that own it.
+  BYTE mmxFlag = 0;
+  BYTE viewMode = kViewNone;
+
+  int effectSourceLayer = 0;
+  CSurface* ruleDestination = nullptr;  // not owned
+  CSurface* ruleSource = nullptr;       // not owned
+  RECT effectSourceRect{};
+  POINT effectDestPoint{};
+  BYTE* effectSourcePixels = nullptr;
+  BYTE* effectDestPixels = nullptr;
+  int effectWidth = 0;
+  int effectHeight = 0;
+  int effectSourceStride = 0;
+  int effectDestStride = 0;
+  BYTE effectBytesPerPixel = 0;
+
+  // Layer text.
+  BYTE textColour[3] = {255, 255, 255};  // blue, green, red
+  int fontSize = 16;
+  int bold = 1;
+  int italic = 0;
+  int lineLength = 30;
+  int firstIndentedLine = 2;
+  int indent = 1;
+  int lengthLimit = 80;
+  BYTE antiAlias = 0;
+
+  // Shake.
+  BYTE shaking = 0;
+  int shakeCount = 0;
+  int shakeAmplitudeX = 0;
+  int shakeAmplitudeY = 0;
+  int shakeDuration = 0;
+  DWORD shakeNextStep = 0;
+  BYTE shakePhase = 0;
+  WORD shakesDone = 0;
+  int shakeScrollX = 0;
+  int shakeScrollY = 0;
+  int shakeMarginX = 0;
+  int shakeMarginY = 0;
+
+  // Scroll view.
+  BYTE scrollViewFinishing = 0;
+  BYTE scrollViewDragArmed = 0;
+  BYTE scrollViewLayer = 0;
+  BYTE scrollViewMode = 0;
+  RECT scrollViewRegion{};
+  RECT scrollViewRect{};        // window coordinates
+  RECT scrollViewSourceRect{};  // the part of the scroll-view layer in the view
+  POINT scrollViewStart{};
+  POINT scrollViewEnd{};
+  POINT scrollViewLastCursor{};
+  POINT scrollViewTravel{};
+  int scrollViewWidth = 0;
+  int scrollViewHeight = 0;
+  int scrollViewDuration = 0;
+  int scrollViewLastTime = 0;
+  int scrollViewProgress = 0;
+  POINT scrollViewApplied{};
+  BYTE scrollViewActive = 0;
+
+  // Fades and rule transitions: the work surface a running effect publishes
+  // (it deletes it at its end) and the window rectangle it covers.
+  RECT effectRect{};
+  CSurface* effectWorkSurface = nullptr;
+  BYTE effectRunning = 0;
+  int ruleLevel = 0;
+  BYTE ruleFlag = 0;
+  int ruleParameter = 0;
+  std::unique_ptr<BYTE[]> ruleBuffer;  // 800 x 600 bytes while a rule transition needs it
+  int ruleStepValues[3] = {};
+  std::unique_ptr<CSurface> ruleImages[2];
+
+ private:
+  // Layer lookups by the rules above.
+  CSurface* ReducedLayer(int n) const;
+  CSurface* ExactLayer(int n) const;
+  static std::unique_ptr<CSurface> NewBlankSurface(int width, int height);
+  bool IsDisplayedAndShown(int n) const;
+  // Repaints a rectangle of the window at once.
+  static void Redraw(const RECT& windowRect);
+  // A rectangle of layer n repainted at its window position, when n is shown.
+  void RedrawLayerRect(int n, RECT layerRect);
+  void RedrawScreenIfShown(int n);
+  void ReplaceLayer(int i, std::unique_ptr<CSurface> surface);
+  // Both layers exist and are 32-bit; the rectangles clipped for a blend.
+  bool PrepareBlend(int a, int b, RECT& srcRect, POINT& dst, CSurface*& src, CSurface*& dstLayer) const;
+  void PaintShaking(HDC dc);
+  void PaintRectFromLayer(const RECT& windowRect, HDC dc, POINT dst);
+  void PaintRectFromSurface(const CSurface& surface, const RECT& area, const RECT& windowRect, POINT sourceOrigin,
+                            HDC dc, POINT dst);
+
+  BYTE shown = 0;
+  int displayedLayer = 0;
+  int scrollX = 0;
+  int scrollY = 0;
+  std::array<std::unique_ptr<CSurface>, kLayerCount> layers;
+  std::unique_ptr<CSurface> composition;
+  // The message windows compose over the picture once the set is built;
+  // until then every paint and capture goes without them.
+  CMessageWindowSet* windowSet = nullptr;
+  CGraphicsArchiveSet* graphicsSet = nullptr;  // not owned
+};

@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <new>
 
+#include "graphics/LayerManager.h"
 #include "interpreter/FlagTable.h"
 #include "interpreter/LittleEndian.h"
 #include "interpreter/VariableTable.h"
@@ -35,8 +36,7 @@ void FillThumbnailHeader(std::span<BYTE> header) {
   PutU16(header, 14, 24);
 }
 
-bool MakeThumbnailDib(std::vector<BYTE>& block, int layer) {
-  static_cast<void>(layer);  // the layer manager renders the screen or this layer into the pixels
+bool MakeThumbnailDib(std::vector<BYTE>& block, int layer, const CLayerManager* screen) {
   if (block.size() < kThumbnailBlockSize) {
     try {
       block.assign(kThumbnailBlockSize, 0);
@@ -45,6 +45,7 @@ bool MakeThumbnailDib(std::vector<BYTE>& block, int layer) {
     }
   }
   FillThumbnailHeader(block);
+  if (screen != nullptr) screen->MakeThumbnail(block.data() + kThumbnailHeaderSize, layer);
   return true;
 }
 

@@ -7,6 +7,7 @@
 #include "platform/api/WinTypes.h"
 
 class CMessageWindowSet;
+class CLayerManager;
 
 class CScenarioHost {
  public:
@@ -18,6 +19,8 @@ class CScenarioHost {
   virtual bool IsMessageLogOpen() = 0;
   // The message windows the message-window opcodes drive; null while there are none.
   virtual CMessageWindowSet* GetMessageWindows() { return nullptr; }
+  // The screen object the graphics opcodes draw through; null while there is none.
+  virtual CLayerManager* GetLayerManager() { return nullptr; }
   // The system-screen manager learns that a game was loaded.
   virtual void NotifyGameLoaded() = 0;
   // Stops the typing of every message window (a new scenario was loaded).

@@ -154,6 +154,10 @@ class CScenarioInterpreter {
   void StorePersistentRange(LONG position, LONG first, LONG count, BYTE kind);
   void LoadPersistentRange(LONG position, LONG first, LONG count, BYTE kind);
 
+  // An effect's duration scaled by the effect-speed setting, toward zero;
+  // 0 while skip mode is on when asked (Ctrl-held skipping not counted).
+  LONG ScaleEffectDuration(LONG duration, bool zeroWhileSkipping) const;
+
  private:
   struct SubScenarioEntry {
     char name[kScenarioNameSize];
@@ -220,6 +224,21 @@ class CScenarioInterpreter {
   int OpVoiceCharacter(DWORD length);
   int OpFontAttributes(DWORD length);
   int OpTextColour(DWORD length);
+
+  // Graphics handlers (GraphicsOpcodes.cpp). Without a layer manager they
+  // only complete.
+  int OpCreateLayer(DWORD length);
+  int OpShowLayer(DWORD length);
+  int OpHideView(DWORD length);
+  int OpFillLayer(DWORD length);
+  int OpLoadPicture(DWORD length);
+  int OpTransfer(DWORD length);
+  int OpBox(DWORD length);
+  int OpCopyRect(DWORD length);
+  int OpFreeLayer(DWORD length);
+  int OpSlotPicture(DWORD length);
+  // Completes the instruction; the handlers' common end.
+  int Completed();
 
   // Flow handlers (opcode table).
   int OpJumpScenario(DWORD length);

@@ -31,7 +31,7 @@ bool CScenarioInterpreter::SaveGame(int slot, int thumbnailLayer) {
   SYSTEMTIME now;
   GetLocalTime(&now);
   std::vector<BYTE> thumbnail;
-  MakeThumbnailDib(thumbnail, thumbnailLayer);
+  MakeThumbnailDib(thumbnail, thumbnailLayer, host.GetLayerManager());
   if (!g_systemSaveFile.WriteSaveRecord(slot, BuildSaveRecord(now, thumbnail, saveInfo, *flags, *variables))) {
     ShowScriptError(g_languageTable.saveFailed, MB_ICONSTOP);
     return false;

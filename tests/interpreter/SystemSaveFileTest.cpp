@@ -54,7 +54,7 @@ struct GameState {
 
   std::vector<BYTE> Record(const SYSTEMTIME& time) const {
     std::vector<BYTE> thumbnail;
-    MakeThumbnailDib(thumbnail, -1);
+    MakeThumbnailDib(thumbnail, -1, nullptr);
     return BuildSaveRecord(time, thumbnail, info, flags, variables);
   }
 

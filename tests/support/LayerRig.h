@@ -101,12 +101,13 @@ inline ByteVector Raw(const Picture& p) {
   return out;
 }
 
-class LayerRig {
+// A layer manager with its pages, painting a window, and the image archive
+// "GRP" in a folder of its own; it needs a platform around it.
+class LayerScene {
  public:
-  LayerRig() {
+  LayerScene() {
     LoadLanguageTable(kLanguageEnglish);
     SetLanguageResourceIds(kLanguageEnglish);
-    platform.MessageBoxes().SetOutput(nullptr);
     EXPECT_EQ(layers.CreatePages(nullptr), 1u);
     EXPECT_TRUE(window.Create());
     window.paints.clear();
@@ -119,6 +120,19 @@ class LayerRig {
     layers.SetGraphicsSet(&graphics);
   }
 
+  TempFolder folder;
+  CGraphicsArchiveSet graphics;
+  CLayerManager layers;
+  CLayerWindow window{layers};
+};
+
+// The scene on a headless platform of its own.
+class LayerRig {
+ public:
+  LayerRig() { platform.MessageBoxes().SetOutput(nullptr); }
+
+  void AddImages(const std::vector<ArchiveItem>& items) { scene.AddImages(items); }
+
   std::vector<std::string> BoxTexts() {
     std::vector<std::string> texts;
     for (const auto& record : platform.MessageBoxes().Records()) texts.push_back(record.request.text);
@@ -126,10 +140,9 @@ class LayerRig {
   }
 
   CHeadlessPlatform platform;
-  TempFolder folder;
-  CGraphicsArchiveSet graphics;
-  CLayerManager layers;
-  CLayerWindow window{layers};
+  LayerScene scene;
+  CLayerManager& layers = scene.layers;
+  CLayerWindow& window = scene.window;
 };
 
 // The colour of a surface pixel as 0xRRGGBB.

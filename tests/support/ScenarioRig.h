@@ -47,6 +47,7 @@ class CFakeScenarioHost : public CScenarioHost {
   bool IsScrollViewFinishing() override { return scrollViewFinishing; }
   DWORD GetShownCharacterCount() override { return shownCharacters; }
   void SetShownCharacterCount(DWORD count) override { shownCharacters = count; }
+  CLayerManager* GetLayerManager() override { return layers; }
 
   std::vector<Box> boxes;
   bool screenOpen = false;
@@ -64,6 +65,7 @@ class CFakeScenarioHost : public CScenarioHost {
   bool scrollViewActive = false;
   bool scrollViewFinishing = false;
   DWORD shownCharacters = 0;
+  CLayerManager* layers = nullptr;
 };
 
 class CMemoryScenarioSource : public CScenarioSource {

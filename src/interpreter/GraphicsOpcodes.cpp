@@ -57,10 +57,8 @@ int CScenarioInterpreter::OpHideView(DWORD) {
 
 int CScenarioInterpreter::OpFillLayer(DWORD) {
   const LONG n = ReadValue();
-  const BYTE red = ReadByte();
-  const BYTE green = ReadByte();
-  const BYTE blue = ReadByte();
-  if (CLayerManager* layers = host.GetLayerManager()) layers->ClearLayer(n, red, green, blue);
+  const COLORREF c = ReadColour();
+  if (CLayerManager* layers = host.GetLayerManager()) layers->ClearLayer(n, GetRValue(c), GetGValue(c), GetBValue(c));
   return Completed();
 }
 
@@ -107,16 +105,14 @@ int CScenarioInterpreter::OpTransfer(DWORD) {
 
 int CScenarioInterpreter::OpBox(DWORD) {
   const LONG n = ReadValue();
-  const BYTE red = ReadByte();
-  const BYTE green = ReadByte();
-  const BYTE blue = ReadByte();
+  const COLORREF c = ReadColour();
   const BYTE mode = ReadByte();
   const LONG x = ReadValue();
   const LONG y = ReadValue();
   const LONG width = ReadValue();
   const LONG height = ReadValue();
   if (CLayerManager* layers = host.GetLayerManager())
-    layers->FillLayerRect(n, red, green, blue, x, y, width, height, mode);
+    layers->FillLayerRect(n, GetRValue(c), GetGValue(c), GetBValue(c), x, y, width, height, mode);
   return Completed();
 }
 

@@ -11,6 +11,7 @@
 #include "app/ResourceIds.h"
 #include "archive/ArchiveSet.h"
 #include "graphics/GraphicsArchiveSet.h"
+#include "graphics/LayerManager.h"
 #include "interpreter/ArchiveScenarioSource.h"
 #include "interpreter/SaveRecord.h"
 #include "interpreter/ScenarioInterpreter.h"
@@ -73,6 +74,7 @@ BOOL CGameWnd::PreTranslateMessage(MSG* msg) {
 CGameWnd::~CGameWnd() {
   RemoveMessageFilter();
   DeleteOwned(interpreter);
+  DeleteOwned(layers);
   DeleteOwned(graphicsSet);
   DeleteOwned(midiSet);
   DeleteOwned(musicSet);
@@ -126,7 +128,9 @@ LRESULT CGameWnd::WindowProc(UINT message, WPARAM wParam, LPARAM lParam) {
 int CGameWnd::OnCreate(CREATESTRUCTA*) {
   if (Default() == -1) return -1;
   created = 1;
+  if (!CreateLayerManager()) return -1;
   if (!BuildGraphicsSet()) return ShowGraphicsArchiveFailure();
+  layers->SetGraphicsSet(graphicsSet);
   BuildArchiveSets();
   g_gameApp->HasMusicArchive();
   if (g_gameApp->fullScreen) ShowWindow(SW_SHOW);
@@ -141,6 +145,15 @@ int CGameWnd::OnCreate(CREATESTRUCTA*) {
   screens = new CSystemScreenManager;
   screens->Create();
   return 0;
+}
+
+// The screen object with its pages, made on the window's device context.
+bool CGameWnd::CreateLayerManager() {
+  layers = new CLayerManager;
+  HDC dc = ::GetDC(GetSafeHwnd());
+  const UINT created = layers->CreatePages(dc);
+  ::ReleaseDC(GetSafeHwnd(), dc);
+  return created != 0;
 }
 
 bool CGameWnd::BuildGraphicsSet() {
@@ -237,7 +250,13 @@ void CGameWnd::OnDestroy() {
 void CGameWnd::OnPaint() {
   PAINTSTRUCT paint;
   BeginPaint(GetSafeHwnd(), &paint);
-  if (IsSystemScreenOpen()) screens->Paint(paint.hdc, &paint.rcPaint);
+  const RECT& update = paint.rcPaint;
+  const bool hasUpdate = update.right > update.left && update.bottom > update.top;
+  if (IsSystemScreenOpen()) {
+    screens->Paint(paint.hdc, &paint.rcPaint);
+  } else if (layers) {
+    layers->Paint(paint.hdc, hasUpdate ? &update : nullptr);
+  }
   EndPaint(GetSafeHwnd(), &paint);
 }
 

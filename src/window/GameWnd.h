@@ -17,6 +17,7 @@
 class CCursorManager;
 class CArchiveSet;
 class CGraphicsArchiveSet;
+class CLayerManager;
 class CPopupMenuHolder;
 class CScenarioInterpreter;
 class CSoundManager;
@@ -106,6 +107,7 @@ class CGameWnd : public CWnd, public CScenarioHost, public CClickRegionHost {
   bool IsShowingGame() const;
   CScenarioInterpreter* GetInterpreter() const { return interpreter; }
   CGraphicsArchiveSet* GetGraphicsSet() const { return graphicsSet; }
+  CLayerManager* GetLayers() const { return layers; }
   CArchiveSet* GetDataSet() const { return dataSet; }
   CArchiveSet* GetVoiceSet() const { return voiceSet; }
   CArchiveSet* GetSeSet() const { return seSet; }
@@ -115,6 +117,7 @@ class CGameWnd : public CWnd, public CScenarioHost, public CClickRegionHost {
   // What the interpreter asks of its host.
   bool IsSystemScreenOpen() override;
   bool IsMessageLogOpen() override { return logOpen != 0; }
+  CLayerManager* GetLayerManager() override { return layers; }
   void NotifyGameLoaded() override;
   void StopMessageTyping() override {}
   bool ClickEndsSkip() override;
@@ -236,6 +239,7 @@ class CGameWnd : public CWnd, public CScenarioHost, public CClickRegionHost {
   CArchiveSet* musicSet = nullptr;
   CScenarioInterpreter* interpreter = nullptr;
   CGraphicsArchiveSet* graphicsSet = nullptr;
+  CLayerManager* layers = nullptr;
   BYTE menuOpen = 0;
   CPopupMenuHolder* popupMenu = nullptr;
   CCursorManager* cursors = nullptr;
@@ -341,6 +345,7 @@ class CGameWnd : public CWnd, public CScenarioHost, public CClickRegionHost {
   void OnMusicEnd();
   void RestartAfterSheetLoad();
 
+  bool CreateLayerManager();
   bool BuildGraphicsSet();
   int ShowGraphicsArchiveFailure();
   void BuildArchiveSets();

@@ -14,6 +14,7 @@
 #include "archive/ArchiveLayout.h"
 #include "lib/ArchiveWriter.h"
 #include "lib/PictureFiles.h"
+#include "support/HeadlessRunner.h"
 #include "support/LayerRig.h"
 #include "support/TempFolder.h"
 
@@ -156,10 +157,10 @@ TEST(LayerFrames, ScenarioPicturesShowInTheCapturedFramesExactlyAsComposed) {
   const std::string bin = SL_BIN_DIR;
   game.MakeFolder("ISF");
   ASSERT_EQ(RunCommand(bin + "/scenario-asm " + game.str() + "/START.txt " + game.str() + "/ISF/START.ISF"), 0);
-  const std::string env = "XDG_RUNTIME_DIR=" + game.str() + " XDG_CONFIG_HOME=" + game.str() + " ";
-  ASSERT_EQ(RunCommand(env + bin + "/headless-run " + game.str() + " --frame 500=" + game.str() + "/one.bmp --frame 1500=" +
-                game.str() + "/two.bmp > /dev/null 2>&1"),
-            0);
+  const RunResult run =
+      RunHeadless(game, "--frame 500=" + game.str() + "/one.bmp --frame 1500=" + game.str() + "/two.bmp");
+  ASSERT_EQ(run.status, 0) << run.output;
+  EXPECT_EQ(run.output, "") << "no message box";
 
   Model first;
   first.Opaque(bands, 0, 0)

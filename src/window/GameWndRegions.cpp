@@ -1,4 +1,5 @@
 // The main window as the host of its click regions, and its cursor handling.
+#include "graphics/GraphicsArchiveSet.h"
 #include "graphics/LayerManager.h"
 #include "graphics/Surface.h"
 #include "interpreter/ScenarioInterpreter.h"
@@ -36,7 +37,9 @@ WORD CGameWnd::ReadJoystick() { return screens ? CSystemScreenManager::ReadJoyst
 
 // Pictures come through the graphics archive set, layers from the layer
 // manager; without them there is nothing to build a mask from.
-std::unique_ptr<CSurface> CGameWnd::LoadHitMaskPicture(const char*) { return nullptr; }
+std::unique_ptr<CSurface> CGameWnd::LoadHitMaskPicture(const char* name) {
+  return graphicsSet ? graphicsSet->Load8BitImageByName(name) : nullptr;
+}
 CSurface* CGameWnd::LayerSurface(int n) { return layers ? layers->GetLayer(n) : nullptr; }
 
 BOOL CGameWnd::OnSetCursor(HWND, UINT hitTest, UINT) {

@@ -1,5 +1,6 @@
 #include "ui/panel/MainWindowPanelHost.h"
 
+#include "graphics/LayerManager.h"
 #include "screens/SystemScreenManager.h"
 #include "window/CursorManager.h"
 #include "window/GameWnd.h"
@@ -37,6 +38,11 @@ CSurface* CMainWindowPanelHost::GetBackgroundSnapshot() {
 CSurface* CMainWindowPanelHost::GetThumbnailStrip() {
   const CSystemScreenManager* screens = g_gameWnd ? g_gameWnd->screens : nullptr;
   return screens ? screens->GetThumbnailStrip() : nullptr;
+}
+
+CSurface* CMainWindowPanelHost::GetLayerSurface(int layer) {
+  const CLayerManager* layers = g_gameWnd ? g_gameWnd->GetLayers() : nullptr;
+  return layers ? layers->GetLayer(layer) : nullptr;
 }
 
 CGraphicsArchiveSet* CMainWindowPanelHost::GetGraphicsArchives() {

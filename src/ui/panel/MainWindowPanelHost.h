@@ -17,6 +17,8 @@ class CMainWindowPanelHost : public CPanelHost {
   // The system-screen manager's background snapshot and thumbnail strip.
   CSurface* GetBackgroundSnapshot() override;
   CSurface* GetThumbnailStrip() override;
+  // The layer manager's layers.
+  CSurface* GetLayerSurface(int layer) override;
   CGraphicsArchiveSet* GetGraphicsArchives() override;
   CArchiveSet* GetSeArchives() override;
   CArchiveSet* GetVoiceArchives() override;

@@ -5,9 +5,12 @@
 #pragma once
 
 #include "platform/api/WinTypes.h"
+#include "screens/ConfirmCallback.h"
 
 class CMessageWindowSet;
 class CLayerManager;
+class CClickRegions;
+class CCursorManager;
 
 class CScenarioHost {
  public:
@@ -49,4 +52,40 @@ class CScenarioHost {
   // Characters shown so far in the message windows, and a new count to show.
   virtual DWORD GetShownCharacterCount() { return 0; }
   virtual void SetShownCharacterCount(DWORD /*count*/) {}
+
+  // What the click waits and the input opcodes read and set on the main
+  // window; until a part exists it reports that it is not there.
+  // The main window's leftDown and enterDown bytes, as its handlers set them.
+  virtual bool IsLeftDown() { return false; }
+  virtual bool IsEnterDown() { return false; }
+  virtual void ClearLeftAndEnterDown() {}
+  // Joystick 0 as the system screens read it: button 1 is bit 4.
+  virtual WORD ReadJoystick() { return 0; }
+  virtual bool IsSoundSlotPlaying(int /*slot*/) { return false; }
+  // A click wait ended: rightClickOn and quickSaveEnabled go off.
+  virtual void DisableRightClickAndQuickSave() {}
+  virtual CCursorManager* GetCursorManager() { return nullptr; }
+  virtual CClickRegions* GetClickRegions() { return nullptr; }
+  // Keeps the cursor inside a client rectangle, kept by the main window for
+  // later mode switches; null frees it.
+  virtual void SetCursorClip(const RECT* /*clientRect*/) {}
+  virtual HWND GetMainWindowHandle() { return nullptr; }
+  // Opens the confirmation screen in the mode; false when it is open already
+  // or cannot open, so no answer will come.
+  virtual bool OpenConfirmation(BYTE /*mode*/, const char* /*text*/, ConfirmCallback /*callback*/,
+                                void* /*context*/) {
+    return false;
+  }
+
+  // Around a program the scenario starts and waits for.
+  virtual void SetModalOpen(bool /*open*/) {}
+  // The mixer's saved levels of the wave, synthesizer and CD lines, kept over
+  // the run and written back afterwards.
+  virtual void RememberMixerLevels() {}
+  virtual void RestoreMixerLevels() {}
+  // The sound manager shut down and started again at the quality in use,
+  // with the sounds it held reloaded.
+  virtual void RestartSound() {}
+  // 1 full screen, 0 the window; force 1 switches even to the mode in use.
+  virtual void SwitchWindowMode(int /*fullScreen*/, int /*force*/) {}
 };

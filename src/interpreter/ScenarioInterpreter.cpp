@@ -62,6 +62,7 @@ BOOL CScenarioInterpreter::PollWait(DWORD now) {
     CompleteInstruction();
     return TRUE;
   }
+  if (pendingOpcode >= kClickOnlyWait && pendingOpcode <= kClickWait) return PollClickWaitState(now);
   if (pendingOpcode == kPendingStart) {
     LoadScenario(startScenario.c_str());
     pendingOpcode = kPendingNone;

@@ -36,6 +36,11 @@ class CScenarioInterpreter {
   // Pending-opcode values that are not opcodes.
   static constexpr LONG kPendingNone = -1;
   static constexpr LONG kPendingStart = -2;
+  // The click-wait states (ClickWait.cpp).
+  static constexpr LONG kClickWait = -10;      // a click; auto mode turns it into -11 or -12
+  static constexpr LONG kVoiceWait = -11;      // a click or the voice's end
+  static constexpr LONG kAutoWait = -12;       // a click or the auto-advance deadline
+  static constexpr LONG kClickOnlyWait = -13;  // a click, whatever skipping or auto mode do
 
   // A handler returns 0 when it has set the program counter itself, else
   // non-zero. It is given the instruction's length.
@@ -157,6 +162,34 @@ class CScenarioInterpreter {
   // An effect's duration scaled by the effect-speed setting, toward zero;
   // 0 while skip mode is on when asked (Ctrl-held skipping not counted).
   LONG ScaleEffectDuration(LONG duration, bool zeroWhileSkipping) const;
+
+  // Click waits (ClickWait.cpp). The polls are true when the wait ended.
+  BOOL PollClickWait();
+  BOOL PollVoiceAutoWait();
+  BOOL PollAutoWait(DWORD now);
+  BOOL PollClickOnlyWait();
+  void EndClickWait();
+  // Drops the presses the left button, the right button and Enter made since
+  // they were last read, the edge state and the main window's button bytes.
+  void FlushClickInput();
+  // True once per click: a release after a press this detector saw.
+  bool DetectClickRelease();
+  bool IsSkipOrReadSkip() const;
+  void StartAutoDelay();
+  // The load and save commands: a click wait ends at once, or else the next one does.
+  void ReleaseClickWaitForSystemCall();
+  void ClearDeferredSystemCallLatch() { deferredSystemCallLatch = 0; }
+  // A click wait in progress ignores the left button until it has been seen up.
+  void SetButtonUpLatch() { buttonUpLatch = 1; }
+  void OnDialogAnswer(LONG answer);
+  void SetClickWaitCursors(LONG click, LONG autoAdvance, LONG skip, LONG fourth);
+  DWORD GetDeadline() const { return deadline; }
+
+  // Starts the program at `path` and waits for it, handling the window's
+  // messages but running no game (ExternalOpcodes.cpp). Without arguments the
+  // program is told the game's window, display and sound settings. Returns
+  // its exit code, 0 when it did not start.
+  DWORD RunProgramAndWait(const char* path, const char* arguments);
 
  private:
   struct SubScenarioEntry {
@@ -315,6 +348,39 @@ class CScenarioInterpreter {
   // Saving and loading from the script (SaveLoadOpcodes.cpp).
   int OpSaveLoad(DWORD length);
 
+  // Cursor, region and click-wait handlers (InputOpcodes.cpp, ClickWait.cpp).
+  int OpCursorLoad(DWORD length);
+  int OpCursorSelect(DWORD length);
+  int OpCursorClip(DWORD length);
+  int OpCursorPosition(DWORD length);
+  int OpRegion(DWORD length);
+  int OpWaitRegion(DWORD length);
+  int OpRegionLinks(DWORD length);
+  int OpRegionFocus(DWORD length);
+  int OpLayoutPicture(DWORD length);
+  int OpFreeMask(DWORD length);
+  int OpLayerMask(DWORD length);
+  int OpWaitClick(DWORD length);
+  int OpGetCursor(DWORD length);
+  int OpConfirm(DWORD length);
+  int OpClickCursors(DWORD length);
+  BOOL PollClickWaitState(DWORD now);
+  // Auto mode during a click wait: the deadline wait without a voice, else the voice wait.
+  void EnterAutoWait();
+  // Auto mode went off: back to the plain click wait, the button first seen up.
+  void FallBackToClickWait();
+  // While the button-up latch is set, clears it once the button is up;
+  // otherwise a click ends the wait. True when the wait ended.
+  bool ClearLatchOrEndOnClick();
+  BOOL EndWithSkipCursor();
+  bool IsVoiceOnlyDisplay() const;
+  void ShowClickWaitCursor(int role);
+  void ClearClickEdges();
+
+  // External programs and documents (ExternalOpcodes.cpp).
+  int OpRunProgram(DWORD length);
+  int OpOpenDocument(DWORD length);
+
   CScenarioHost& host;
 
   LONG halted = 0;
@@ -362,6 +428,17 @@ class CScenarioInterpreter {
 
   DWORD timeNow = 0;
   DWORD deadline = 0;
+  DWORD autoDelayStart = 0;
+  LONG buttonUpLatch = 0;
+  // Click, auto, skip and a fourth that is kept and not used.
+  std::array<LONG, 4> clickWaitCursors = {0, 0, 0, -1};
+  LONG clickWaitValue = 0;
+  // Edge state of the click detector: 0 nothing seen, 1 pressed; Enter 2: pressed with Alt.
+  WORD leftButtonEdge = 0;
+  WORD enterEdge = 0;
+  WORD joystickButtonBefore = 0;
+  BYTE deferredSystemCallLatch = 0;
+  DWORD dialogTargetVariable = 0;
 
   BYTE deferredCall = 0;
   char deferredCallName[kScenarioNameSize] = {};
@@ -369,3 +446,7 @@ class CScenarioInterpreter {
 
   std::string startScenario;
 };
+
+// The confirmation screen's answer to a CONFIRM: stored through the
+// interpreter given as the context; does nothing without one. Returns 1.
+int ConfirmDialogCallback(int answer, void* context);

@@ -69,7 +69,7 @@ bool CScenarioInterpreter::LoadGameRecord(int slot) {
 bool CScenarioInterpreter::LoadGameAndRefresh(int slot) {
   if (!LoadGameRecord(slot)) return false;
   host.EndMessagesAndChoices();
-  CompleteInstruction();
+  EndClickWait();
   return true;
 }
 

@@ -61,7 +61,7 @@ class CGameWnd : public CWnd, public CScenarioHost, public CClickRegionHost {
   LONG SetDisplayMode(BYTE fullScreenFlag, int force);
   // The whole switch between full screen (1) and the window (0), with the
   // window's frame, position and cursor clip (GameWndDisplay.cpp).
-  void SwitchWindowMode(int fullScreenFlag, int force);
+  void SwitchWindowMode(int fullScreenFlag, int force) override;
 
   // Activation bookkeeping (GameWndActivation.cpp).
   void UpdateDisplayForActivation(bool active);
@@ -125,6 +125,17 @@ class CGameWnd : public CWnd, public CScenarioHost, public CClickRegionHost {
   void ClearCursorOverride() override;
   void SetBacklogAllowed(bool allowed) override { logAllowed = allowed ? 1 : 0; }
   bool IsBacklogAllowed() override { return logAllowed != 0; }
+  // The click waits and input opcodes (GameWndScenarioInput.cpp).
+  bool IsLeftDown() override { return leftDown != 0; }
+  bool IsEnterDown() override { return enterDown != 0; }
+  void ClearLeftAndEnterDown() override;
+  void DisableRightClickAndQuickSave() override;
+  CCursorManager* GetCursorManager() override { return cursors; }
+  CClickRegions* GetClickRegions() override { return &regions; }
+  void SetCursorClip(const RECT* clientRect) override;
+  HWND GetMainWindowHandle() override { return GetSafeHwnd(); }
+  void SetModalOpen(bool open) override { modalOpen = open ? 1 : 0; }
+  bool OpenConfirmation(BYTE mode, const char* text, ConfirmCallback callback, void* context) override;
 
   // What the click regions ask of their host (GameWndRegions.cpp).
   CFlagTable* RegionFlags() override;

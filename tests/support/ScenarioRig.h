@@ -92,10 +92,12 @@ class CMemoryScenarioSource : public CScenarioSource {
 // serve as probes: the rig records the text of each probe it runs.
 constexpr BYTE kProbeOpcode = 11;
 
-class ScenarioRig {
+// Host: the fake main window, or a test's own kind of it.
+template <class Host>
+class BasicScenarioRig {
  public:
   // Scenarios come from memory unless another source is given.
-  explicit ScenarioRig(std::unique_ptr<CScenarioSource> scenarioSet = nullptr) {
+  explicit BasicScenarioRig(std::unique_ptr<CScenarioSource> scenarioSet = nullptr) {
     LoadLanguageTable(kLanguageEnglish);
     SetLanguageResourceIds(kLanguageEnglish);
     if (!scenarioSet) {
@@ -133,7 +135,7 @@ class ScenarioRig {
   std::string LastBoxText() const { return host.boxes.empty() ? std::string() : host.boxes.back().text; }
 
   CHeadlessPlatform platform;
-  CFakeScenarioHost host;
+  Host host;
   CMemoryScenarioSource* source = nullptr;  // null when another source was given
   std::unique_ptr<CScenarioInterpreter> interpreter;
   std::string probes;
@@ -148,3 +150,5 @@ class ScenarioRig {
     probes += reinterpret_cast<const char*>(image.Code() + text);
   }
 };
+
+using ScenarioRig = BasicScenarioRig<CFakeScenarioHost>;

@@ -11,16 +11,16 @@
 namespace {
 
 // What a file handle points at.
-struct OpenFile {
+struct OpenFile final : KernelObject {
+  explicit OpenFile(int descriptor) : fd(descriptor) {}
+  ~OpenFile() override { ::close(fd); }
   int fd = -1;
 };
 
 OpenFile* FileOf(HANDLE handle) {
-  if (handle == nullptr || handle == INVALID_HANDLE_VALUE) {
-    SetLastError(ERROR_INVALID_HANDLE);
-    return nullptr;
-  }
-  return static_cast<OpenFile*>(handle);
+  auto* file = dynamic_cast<OpenFile*>(KernelObjectOf(handle));
+  if (!file && handle && handle != INVALID_HANDLE_VALUE) SetLastError(ERROR_INVALID_HANDLE);
+  return file;
 }
 
 HANDLE FailOpen(DWORD error, int fd = -1) {
@@ -40,7 +40,7 @@ HANDLE CreateFileA(const char* systemPath, DWORD access, DWORD /*shareMode*/, vo
   if (fd < 0) return FailOpen(ErrorFromErrno(errno));
   struct stat st {};
   if (::fstat(fd, &st) != 0 || !S_ISREG(st.st_mode)) return FailOpen(ERROR_ACCESS_DENIED, fd);
-  return new OpenFile{fd};
+  return ToHandle(new OpenFile(fd));
 }
 
 BOOL ReadFile(HANDLE file, void* buffer, DWORD count, DWORD* bytesRead, void* /*overlapped*/) {
@@ -93,10 +93,3 @@ DWORD GetFileSize(HANDLE file, DWORD* sizeHigh) {
   return static_cast<DWORD>(st.st_size);
 }
 
-BOOL CloseHandle(HANDLE object) {
-  OpenFile* open = FileOf(object);
-  if (!open) return FALSE;
-  ::close(open->fd);
-  delete open;
-  return TRUE;
-}

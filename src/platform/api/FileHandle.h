@@ -4,10 +4,9 @@
 // and only for reading, which is all the system asks of them.
 #pragma once
 
+#include "platform/api/KernelHandle.h"
 #include "platform/api/LastError.h"
 #include "platform/api/WinTypes.h"
-
-inline const HANDLE INVALID_HANDLE_VALUE = reinterpret_cast<HANDLE>(static_cast<INT_PTR>(-1));
 
 constexpr DWORD GENERIC_READ = 0x80000000;
 constexpr DWORD FILE_SHARE_READ = 0x1;
@@ -33,4 +32,3 @@ BOOL ReadFile(HANDLE file, void* buffer, DWORD count, DWORD* bytesRead, void* ov
 // distanceHigh when given), INVALID_SET_FILE_POINTER on failure.
 DWORD SetFilePointer(HANDLE file, LONG distance, LONG* distanceHigh, DWORD moveMethod);
 DWORD GetFileSize(HANDLE file, DWORD* sizeHigh);
-BOOL CloseHandle(HANDLE object);

@@ -153,6 +153,12 @@ BOOL KillTimer(HWND hwnd, UINT_PTR id);
 BOOL GetCursorPos(POINT* point);
 // Keeps the cursor inside the rectangle (screen coordinates); null frees it.
 BOOL ClipCursor(const RECT* rect);
+// Moves the cursor to a point in screen coordinates; over the screen window
+// the desktop's pointer follows, and the move arrives as WM_MOUSEMOVE.
+BOOL SetCursorPos(int x, int y);
+// The low 32 bits of the desktop's own id of the screen window, 0 where the
+// desktop gives none (the handle a started program is told of).
+DWORD GetNativeWindowId(HWND hwnd);
 
 // The screen window (the first top-level window), or null.
 HWND GetScreenWindow();

@@ -23,6 +23,11 @@ class IWindowBackend {
   virtual void RaiseScreenWindow() = 0;
   // Confines the cursor to a rectangle of the client area; null frees it.
   virtual void ClipCursor(const RECT* clientRect) = 0;
+  // Puts the desktop's pointer at a point of the client area (it may lie
+  // outside); the backend reports the move as input, as a desktop does.
+  virtual void WarpCursor(int clientX, int clientY) = 0;
+  // The desktop's id of its window, 0 when it has none to give.
+  virtual DWORD NativeWindowId() = 0;
 
   // Takes in pending events and presents the frame when it is due; never waits.
   virtual void Poll() = 0;

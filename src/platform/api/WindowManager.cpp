@@ -577,4 +577,19 @@ BOOL ClipCursor(const RECT* rect) {
   return TRUE;
 }
 
+BOOL SetCursorPos(int x, int y) {
+  Layer().cursor = {x, y};
+  IWindowBackend* backend = GetWindowBackend();
+  HWND screen = GetScreenWindow();
+  if (!backend || !screen) return TRUE;
+  POINT origin = ClientOrigin(screen);
+  backend->WarpCursor(x - origin.x, y - origin.y);
+  return TRUE;
+}
+
+DWORD GetNativeWindowId(HWND hwnd) {
+  IWindowBackend* backend = GetWindowBackend();
+  return backend && Live(hwnd) && hwnd == GetScreenWindow() ? backend->NativeWindowId() : 0;
+}
+
 HWND GetScreenWindow() { return Live(Layer().screenWindow); }

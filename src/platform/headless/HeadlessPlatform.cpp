@@ -4,6 +4,7 @@
 #include "platform/api/AudioOutput.h"
 #include "platform/api/MessageQueue.h"
 #include "platform/api/ScreenFrame.h"
+#include "platform/api/Shell.h"
 
 CHeadlessPlatform::CHeadlessPlatform() {
   // Every run starts from an empty window layer and a black screen.
@@ -18,9 +19,11 @@ CHeadlessPlatform::CHeadlessPlatform() {
   SetDisplayBackend(&display_);
   SetWindowBackend(&windows_);
   SetCursorBackend(&cursors_);
+  SetShellBackend(&shell_);
 }
 
 CHeadlessPlatform::~CHeadlessPlatform() {
+  SetShellBackend(nullptr);
   SetCursorBackend(nullptr);
   ResetWindowLayer();
   AttachAudio(nullptr);

@@ -1,6 +1,6 @@
 // The headless backend: a virtual clock, message boxes answered by policy, a
 // fixed desktop, a window host with scripted events and frame captures, and a
-// record of the cursors shown.
+// record of the cursors shown and the documents opened.
 // Constructing it installs every service; destroying it puts the layer's
 // defaults back.
 #pragma once
@@ -9,6 +9,7 @@
 #include "platform/headless/HeadlessAudio.h"
 #include "platform/headless/HeadlessDisplay.h"
 #include "platform/headless/HeadlessMessageBoxes.h"
+#include "platform/headless/HeadlessShell.h"
 #include "platform/headless/HeadlessWindowHost.h"
 #include "platform/headless/VirtualClock.h"
 
@@ -24,6 +25,7 @@ class CHeadlessPlatform {
   CHeadlessDisplay& Display() { return display_; }
   CHeadlessWindowHost& Windows() { return windows_; }
   CHeadlessCursors& Cursors() { return cursors_; }
+  CHeadlessShell& Shell() { return shell_; }
   // Makes the audio the run's sound output, mixed as the clock moves; null
   // takes it away again.
   void AttachAudio(CHeadlessAudio* audio);
@@ -34,5 +36,6 @@ class CHeadlessPlatform {
   CHeadlessDisplay display_;
   CHeadlessWindowHost windows_{clock_};
   CHeadlessCursors cursors_;
+  CHeadlessShell shell_;
   CHeadlessAudio* audio_ = nullptr;
 };

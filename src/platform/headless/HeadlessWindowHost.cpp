@@ -55,6 +55,8 @@ void CHeadlessWindowHost::ClipCursor(const RECT* clientRect) {
   else screen_.cursorClip.reset();
 }
 
+void CHeadlessWindowHost::WarpCursor(int clientX, int clientY) { MoveCursorTo(clientX, clientY); }
+
 void CHeadlessWindowHost::OnClockMoved(DWORD now) {
   while (nextEvent_ < events_.size() && events_[nextEvent_].time <= now) Deliver(events_[nextEvent_++]);
   for (size_t i = 0; i < frames_.size(); ++i)

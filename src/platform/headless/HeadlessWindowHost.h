@@ -58,6 +58,10 @@ class CHeadlessWindowHost final : public IWindowBackend {
   void SetScreenWindowTopmost(bool topmost) override { screen_.topmost = topmost; }
   void RaiseScreenWindow() override {}
   void ClipCursor(const RECT* clientRect) override;
+  // The pointer moves at once, as a desktop reports it.
+  void WarpCursor(int clientX, int clientY) override;
+  // No desktop window, so no id.
+  DWORD NativeWindowId() override { return 0; }
 
   void Poll() override {}
   void WaitBetweenIdlePasses() override { clock_.Advance(step_); }

@@ -11,6 +11,9 @@
 #include "platform/api/VirtualKeys.h"
 #include "platform/sdl/SdlKeyMap.h"
 
+// Last: on X11 it brings in the Xlib headers and their macros.
+#include <SDL_syswm.h>
+
 namespace {
 
 constexpr int kWidth = CScreenFrame::kWidth;
@@ -112,13 +115,8 @@ bool CSdlWindowHost::SetFullScreen(bool fullScreen) {
   return SDL_SetWindowFullscreen(window_, fullScreen ? SDL_WINDOW_FULLSCREEN_DESKTOP : 0) == 0;
 }
 
-void CSdlWindowHost::ClipCursor(const RECT* clientRect) {
-  if (!window_ || !renderer_) return;
-  if (!clientRect) {
-    SDL_SetWindowMouseRect(window_, nullptr);
-    return;
-  }
-  // From frame pixels to window coordinates: through the letterbox viewport and its scale.
+// From frame pixels to window coordinates: through the letterbox viewport and its scale.
+SDL_Point CSdlWindowHost::FrameToWindow(LONG x, LONG y) const {
   SDL_Rect viewport;
   float scaleX = 1, scaleY = 1;
   SDL_RenderGetViewport(renderer_, &viewport);
@@ -127,12 +125,38 @@ void CSdlWindowHost::ClipCursor(const RECT* clientRect) {
   SDL_GetRendererOutputSize(renderer_, &outputW, &outputH);
   SDL_GetWindowSize(window_, &windowW, &windowH);
   float toWindow = outputW > 0 ? static_cast<float>(windowW) / static_cast<float>(outputW) : 1.0f;
-  auto mapX = [&](LONG x) { return static_cast<int>(std::lround((viewport.x + x) * scaleX * toWindow)); };
-  auto mapY = [&](LONG y) { return static_cast<int>(std::lround((viewport.y + y) * scaleY * toWindow)); };
-  SDL_Rect area = {mapX(clientRect->left), mapY(clientRect->top), 0, 0};
-  area.w = std::max(1, mapX(clientRect->right) - area.x);
-  area.h = std::max(1, mapY(clientRect->bottom) - area.y);
+  return {static_cast<int>(std::lround((viewport.x + x) * scaleX * toWindow)),
+          static_cast<int>(std::lround((viewport.y + y) * scaleY * toWindow))};
+}
+
+void CSdlWindowHost::ClipCursor(const RECT* clientRect) {
+  if (!window_ || !renderer_) return;
+  if (!clientRect) {
+    SDL_SetWindowMouseRect(window_, nullptr);
+    return;
+  }
+  const SDL_Point topLeft = FrameToWindow(clientRect->left, clientRect->top);
+  const SDL_Point bottomRight = FrameToWindow(clientRect->right, clientRect->bottom);
+  SDL_Rect area = {topLeft.x, topLeft.y, std::max(1, bottomRight.x - topLeft.x), std::max(1, bottomRight.y - topLeft.y)};
   SDL_SetWindowMouseRect(window_, &area);
+}
+
+// SDL reports the warp as a motion event, which becomes the WM_MOUSEMOVE.
+void CSdlWindowHost::WarpCursor(int clientX, int clientY) {
+  if (!window_ || !renderer_) return;
+  const SDL_Point point = FrameToWindow(clientX, clientY);
+  SDL_WarpMouseInWindow(window_, point.x, point.y);
+}
+
+DWORD CSdlWindowHost::NativeWindowId() {
+  if (!window_) return 0;
+  SDL_SysWMinfo info;
+  SDL_VERSION(&info.version);
+  if (!SDL_GetWindowWMInfo(window_, &info)) return 0;
+#if defined(SDL_VIDEO_DRIVER_X11)
+  if (info.subsystem == SDL_SYSWM_X11) return static_cast<DWORD>(info.info.x11.window);
+#endif
+  return 0;
 }
 
 void CSdlWindowHost::Poll() {

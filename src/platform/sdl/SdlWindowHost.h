@@ -36,6 +36,9 @@ class CSdlWindowHost final : public IWindowBackend {
   void SetScreenWindowTopmost(bool topmost) override;
   void RaiseScreenWindow() override;
   void ClipCursor(const RECT* clientRect) override;
+  void WarpCursor(int clientX, int clientY) override;
+  // The X11 window id; 0 on desktops that give none (Wayland).
+  DWORD NativeWindowId() override;
 
   void Poll() override;
   void WaitBetweenIdlePasses() override;
@@ -48,6 +51,7 @@ class CSdlWindowHost final : public IWindowBackend {
   void PresentWhenDue();
   void Present();
   int ScaleFactor() const;
+  SDL_Point FrameToWindow(LONG x, LONG y) const;
   void ResyncDevices();
 
   SDL_Window* window_ = nullptr;

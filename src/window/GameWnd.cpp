@@ -218,6 +218,9 @@ int QuitConfirmCallback(int answer, void* context) {
   if (answer == 1) {
     wnd->quitConfirmed = 1;
     wnd->PostMessage(WM_CLOSE);
+  } else if (CScenarioInterpreter* interpreter = wnd->GetInterpreter()) {
+    // The click that answered must not also end a click wait.
+    interpreter->SetButtonUpLatch();
   }
   return 1;
 }

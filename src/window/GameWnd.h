@@ -136,6 +136,9 @@ class CGameWnd : public CWnd, public CScenarioHost, public CClickRegionHost {
   HWND GetMainWindowHandle() override { return GetSafeHwnd(); }
   void SetModalOpen(bool open) override { modalOpen = open ? 1 : 0; }
   bool OpenConfirmation(BYTE mode, const char* text, ConfirmCallback callback, void* context) override;
+  bool IsSoundAvailable() override { return GetSoundManager() != nullptr; }
+  bool IsSoundSlotPlaying(int slot) override;
+  void RestartSound() override;
 
   // What the click regions ask of their host (GameWndRegions.cpp).
   CFlagTable* RegionFlags() override;

@@ -125,6 +125,7 @@ void CGameWnd::OnLoadOrSave(bool load) {
   }
   if (!interpreter) return;
   interpreter->DeferSubScenarioCall(load ? "LOADSYS" : "SAVESYS");
+  interpreter->ReleaseClickWaitForSystemCall();
 }
 
 void CGameWnd::OnHelp() {

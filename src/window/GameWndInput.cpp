@@ -282,11 +282,8 @@ void CGameWnd::OnQuickLoadKey() {
 
 // A click on the frame or caption: presses the game saw before do not count.
 void CGameWnd::OnNcMouseButton() {
-  GetAsyncKeyState(VK_LBUTTON);
-  GetAsyncKeyState(VK_RBUTTON);
-  GetAsyncKeyState(VK_RETURN);
-  leftDown = 0;
-  enterDown = 0;
+  if (interpreter) interpreter->FlushClickInput();
+  else ClearLeftAndEnterDown();
 }
 
 void CGameWnd::AcknowledgeClick() {

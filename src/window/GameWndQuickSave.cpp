@@ -85,6 +85,9 @@ int QuickLoadConfirmCallback(int answer, void* context) {
     wnd->quickLoadEnabled = 0;
     wnd->quickSaveEnabled = 0;
     wnd->QuickLoad();
+  } else if (CScenarioInterpreter* interpreter = wnd ? wnd->GetInterpreter() : nullptr) {
+    // The click that answered must not also end a click wait.
+    interpreter->SetButtonUpLatch();
   }
   return 1;
 }

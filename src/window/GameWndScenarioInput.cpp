@@ -3,6 +3,7 @@
 // script's confirmation question.
 #include "platform/api/Window.h"
 #include "screens/SystemScreenManager.h"
+#include "sound/SoundManager.h"
 #include "window/GameWnd.h"
 
 void CGameWnd::ClearLeftAndEnterDown() {
@@ -36,4 +37,20 @@ bool CGameWnd::OpenConfirmation(BYTE mode, const char* text, ConfirmCallback cal
   if (!screens || screens->IsScreenActive(CSystemScreenManager::kConfirm)) return false;
   screens->SetScreenMode(CSystemScreenManager::kConfirm, mode);
   return screens->OpenConfirm(text, callback, context);
+}
+
+bool CGameWnd::IsSoundSlotPlaying(int slot) {
+  CSoundManager* sound = GetSoundManager();
+  return sound && sound->IsPlaying(slot);
+}
+
+// After a program of its own ran, the game takes the sound device back at the
+// quality it played at before.
+void CGameWnd::RestartSound() {
+  CSoundManager* sound = GetSoundManager();
+  if (!sound) return;
+  const BYTE quality = sound->GetQuality();
+  sound->Shutdown();
+  HRESULT result = 0;
+  sound->Init(GetSafeHwnd(), &result, quality);
 }

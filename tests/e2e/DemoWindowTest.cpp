@@ -1,6 +1,6 @@
 // The demo game in a real window: the desktop program on a virtual X server,
-// with SDL's dummy audio. It must present its 800 x 600 screen (read back
-// from what the renderer presented) and close cleanly when asked to.
+// with SDL's dummy audio. It must show its first picture (read back from what
+// the renderer presented) and close cleanly when asked to.
 #include <gtest/gtest.h>
 #include <poll.h>
 
@@ -47,14 +47,20 @@ class VirtualDisplay {
   std::string name_;
 };
 
-// Waits until the frame that is rewritten at every present exists.
-bool WaitForPresentedFrame(const std::filesystem::path& file, std::chrono::seconds timeout) {
+// Waits until the frame that is rewritten at every present shows the
+// expected picture; the last difference when it never does.
+std::string WaitForPresentedPicture(const std::filesystem::path& file, const Picture& expected,
+                                    std::chrono::seconds timeout) {
+  std::string difference = "nothing was presented";
   const auto deadline = std::chrono::steady_clock::now() + timeout;
   while (std::chrono::steady_clock::now() < deadline) {
-    if (std::filesystem::exists(file)) return true;
+    if (std::filesystem::exists(file)) {
+      difference = demo::CompareColours(expected, demo::ReadPicture(file));
+      if (difference.empty()) return {};
+    }
     std::this_thread::sleep_for(20ms);
   }
-  return false;
+  return difference;
 }
 
 // Under the sanitizers the desktop's own libraries (D-Bus, the GL driver,
@@ -66,7 +72,7 @@ std::string SanitizerOptionsForDesktopLibraries() {
   return std::string("ASAN_OPTIONS=") + (options ? options : "") + ":detect_leaks=0";
 }
 
-TEST(DemoWindow, PresentsItsScreenAndClosesWhenAsked) {
+TEST(DemoWindow, ShowsItsFirstPictureAndClosesWhenAsked) {
   TempFolder work;
   const auto game = demo::CopyGame(work.path(), "window");
   VirtualDisplay display;
@@ -79,10 +85,8 @@ TEST(DemoWindow, PresentsItsScreenAndClosesWhenAsked) {
                                  "SL_PRESENTED_FRAME_BMP=" + presented.string()},
                                 (work.path() / "output.txt").string()));
 
-  ASSERT_TRUE(WaitForPresentedFrame(presented, 30s)) << gameProgram.Output();
-  const Picture frame = demo::ReadPicture(presented);
-  EXPECT_EQ(frame.width, 800);
-  EXPECT_EQ(frame.height, 600);
+  const Picture title = demo::ExpectedScreen().Opaque(demo::DrawnPicture("PXD1/TITLE")).GetPicture();
+  EXPECT_EQ(WaitForPresentedPicture(presented, title, 30s), "") << gameProgram.Output();
 
   // A close request of the desktop, while the game still plays; SDL turns it
   // into the window's close.

@@ -1,7 +1,10 @@
 # Builds the demo game into ${CMAKE_BINARY_DIR}/demo-game with our own tools:
-#   pictures/<ARCHIVE>/<NAME>.<KIND>.txt  drawn by picture-draw, encoded by
+#   pictures/<ARCHIVE>/<NAME>[.<EXT>].<KIND>.txt
+#                                         drawn by picture-draw, encoded by
 #                                         image-tool as KIND (256g, full, raw, png)
-#                                         into item <NAME>.PXP of that archive
+#                                         into item <NAME>.<EXT> (or <NAME>.PXP)
+#                                         of that archive, with the parts table
+#                                         <NAME>[.<EXT>].parts when there is one
 #   scenarios/<NAME>.asm                  assembled by scenario-asm into the
 #                                         scenario folder ISF as <NAME>.ISF
 #   GAME.SUF                              copied as it is
@@ -49,31 +52,44 @@ set(demo_outputs)
 
 # Pictures.
 file(GLOB demo_picture_sources CONFIGURE_DEPENDS ${demo_source}/pictures/*/*.txt)
+# Globbed too, so that a parts table added later is seen at the next build.
+file(GLOB demo_parts_tables CONFIGURE_DEPENDS ${demo_source}/pictures/*/*.parts)
 set(demo_picture_archives)
 foreach(source ${demo_picture_sources})
   get_filename_component(archive_dir ${source} DIRECTORY)
   get_filename_component(archive ${archive_dir} NAME)
   get_filename_component(file ${source} NAME)
-  if(NOT file MATCHES "^([A-Za-z0-9_]+)\\.(256g|full|raw|png)\\.txt$")
-    message(FATAL_ERROR "demo: ${source} is not named NAME.KIND.txt (KIND 256g, full, raw or png)")
+  if(NOT file MATCHES "^([A-Za-z0-9_]+)(\\.[A-Za-z0-9]+)?\\.(256g|full|raw|png)\\.txt$")
+    message(FATAL_ERROR "demo: ${source} is not named NAME[.EXT].KIND.txt (KIND 256g, full, raw or png)")
   endif()
-  set(name ${CMAKE_MATCH_1})
-  set(kind ${CMAKE_MATCH_2})
-  set(drawn ${demo_work}/art/${archive}/${name}.png)
-  set(item ${demo_work}/items/${archive}/${name}.PXP)
+  set(stem ${CMAKE_MATCH_1}${CMAKE_MATCH_2})
+  set(kind ${CMAKE_MATCH_3})
+  set(item_name ${stem})
+  if(NOT CMAKE_MATCH_2)
+    set(item_name ${stem}.PXP)
+  endif()
+  set(drawn ${demo_work}/art/${archive}/${stem}.png)
+  set(item ${demo_work}/items/${archive}/${item_name})
+  set(parts_file ${archive_dir}/${stem}.parts)
+  set(parts_option)
+  set(parts_dependency)
+  if(EXISTS ${parts_file})
+    set(parts_option --parts ${parts_file})
+    set(parts_dependency ${parts_file})
+  endif()
   add_custom_command(
     OUTPUT ${drawn}
     COMMAND ${CMAKE_COMMAND} -E make_directory ${demo_work}/art/${archive}
     COMMAND $<TARGET_FILE:picture-draw> ${source} ${drawn}
     DEPENDS ${source} picture-draw
-    COMMENT "Drawing the demo picture ${archive}/${name}"
+    COMMENT "Drawing the demo picture ${archive}/${stem}"
     VERBATIM)
   add_custom_command(
     OUTPUT ${item}
     COMMAND ${CMAKE_COMMAND} -E make_directory ${demo_work}/items/${archive}
-    COMMAND $<TARGET_FILE:image-tool> encode --kind ${kind} ${drawn} ${item}
-    DEPENDS ${drawn} image-tool
-    COMMENT "Encoding the demo picture ${archive}/${name} as ${kind}"
+    COMMAND $<TARGET_FILE:image-tool> encode --kind ${kind} ${drawn} ${item} ${parts_option}
+    DEPENDS ${drawn} image-tool ${parts_dependency}
+    COMMENT "Encoding the demo picture ${archive}/${stem} as ${kind}"
     VERBATIM)
   list(APPEND demo_items_${archive} ${item})
   list(APPEND demo_picture_archives ${archive})

@@ -1,25 +1,38 @@
-; The demo game. Layer 0 is the screen; pictures are loaded into layer 1
-; (whole scenes) and layer 2 (figures) and copied onto it.
+; The demo game. Layer 0 is the screen; whole scenes are put together on
+; layer 1 and copied onto it; layer 2 holds the figures.
 
+; The title, until the player clicks.
         LOADPIC v:0 "TITLE"
         SHOWLAYER v:0 v:0 v:0
-        TIMER v:2000
-        WAITTIMER
+        WAITCLICK b:0 v:0
 
+; The evening asks its question; variable 21 holds the region chosen.
         CALLSCN "EVENING"
+        IF v:$21 b:0 v:0 b:0 @lit
         GOSUB @night
+        GOTO @end
+lit:
+        GOSUB @night
+        GOSUB @lanterns
 
+; The end card, until the player clicks.
+end:
         LOADPIC v:1 "THEEND"
         TRANS b:0 v:1 v:0 v:0 v:800 v:600 v:0 v:0 v:0
-        TIMER v:2000
-        WAITTIMER
+        WAITCLICK b:0 v:0
         END
 
-; The night sky, and three lanterns rising across it: variable 10 and 11
-; hold the position of the next one, variable 12 counts them.
+; The night sky.
 night:
         LOADPIC v:1 "NIGHT"
         TRANS b:0 v:1 v:0 v:0 v:800 v:600 v:0 v:0 v:0
+        TIMER v:500
+        WAITTIMER
+        RETURN
+
+; Three lanterns rise across the sky, one every 400 ms: variables 10 and 11
+; hold the position of the next one, variable 12 counts them.
+lanterns:
         LOADPIC v:2 "LAMP"
         LET w:10 v:150
         LET w:11 v:300
@@ -29,7 +42,9 @@ lantern:
         CALC w:10 b:0 v:$10 b:0 v:230 b:255
         CALC w:11 b:0 v:$11 b:1 v:50 b:255
         INC w:12
+        TIMER v:400
+        WAITTIMER
         IF v:$12 b:1 v:3 b:0 @lantern
-        TIMER v:2000
+        TIMER v:1000
         WAITTIMER
         RETURN

@@ -23,8 +23,14 @@ POINT CGameWnd::CursorClientPosition() {
   return point;
 }
 
-// The displayed layer belongs to the layer manager; without one nothing is shown to invert.
-void CGameWnd::InvertOnDisplayedLayer(const RECT&, BYTE, BYTE, BYTE) {}
+// An exclusive-or fill of the displayed layer, at the region moved by the
+// scroll offset, so that drawing it twice restores the picture.
+void CGameWnd::InvertOnDisplayedLayer(const RECT& rect, BYTE red, BYTE green, BYTE blue) {
+  if (!layers) return;
+  const POINT scroll = layers->GetScrollOffset();
+  layers->FillLayerRect(layers->GetDisplayedLayer(), red, green, blue, rect.left + scroll.x, rect.top + scroll.y,
+                        rect.right - rect.left, rect.bottom - rect.top, 1);
+}
 
 bool CGameWnd::KeyPressedBit(int vk) { return g_keyStateMap && g_keyStateMap->IsPressed(vk); }
 bool CGameWnd::KeyReleasedBit(int vk) { return g_keyStateMap && g_keyStateMap->IsReleased(vk); }

@@ -17,7 +17,7 @@ struct PictureCase {
 
 constexpr PictureCase kPictures[] = {
     {"TITLE", "PXD1/TITLE"},   {"EVENING", "PXD/EVENING"}, {"KEEPER", "PXD/KEEPER"},
-    {"GLOW", "PXD/GLOW"},      {"LAMP", "PXD/LAMP"},       {"NIGHT", "PXD1/NIGHT"},
+    {"ASK", "PXD/ASK"},      {"LAMP", "PXD/LAMP"},       {"NIGHT", "PXD1/NIGHT"},
     {"THEEND", "PXD1/THEEND"},
 };
 

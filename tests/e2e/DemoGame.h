@@ -80,6 +80,19 @@ class ExpectedScreen {
         for (int c = 0; c < 3; ++c) dst[c] = src[c];
     });
   }
+  // The highlight of a click region: the colour exclusive-or'ed into a
+  // rectangle.
+  ExpectedScreen& Inverted(int x, int y, int width, int height, std::uint8_t red, std::uint8_t green,
+                           std::uint8_t blue) {
+    for (int row = y; row < y + height; ++row)
+      for (int column = x; column < x + width; ++column) {
+        std::uint8_t* pixel = picture_.Pixel(column, row);
+        pixel[0] ^= blue;
+        pixel[1] ^= green;
+        pixel[2] ^= red;
+      }
+    return *this;
+  }
   // A picture with opacity, blended by its alpha in whole numbers.
   ExpectedScreen& Blended(const Picture& source, int x, int y) {
     return Each(source, x, y, [](std::uint8_t* dst, const std::uint8_t* src) {

@@ -1,12 +1,12 @@
 // The demo game played to its end on the headless backend, through the
-// headless-run program as a porter would run it: it must end with its END
-// instruction without a single message box, and the screen at fixed times
-// must show exactly what the script composes there, computed from the drawn
-// pictures.
+// headless-run program as a porter would run it, with the player's moves and
+// clicks scripted: it must end with its END instruction without a single
+// message box, and the screen at fixed times must show exactly what the
+// script composes there, computed from the drawn pictures.
 #include <gtest/gtest.h>
 
 #include <chrono>
-#include <functional>
+#include <optional>
 
 #include "e2e/ChildProcess.h"
 #include "e2e/DemoGame.h"
@@ -17,77 +17,104 @@ namespace {
 using demo::DrawnPicture;
 using demo::ExpectedScreen;
 
+// The scenes, as the script builds them.
+Picture Title() { return ExpectedScreen().Opaque(DrawnPicture("PXD1/TITLE")).GetPicture(); }
+ExpectedScreen Asking() {
+  return ExpectedScreen()
+      .Opaque(DrawnPicture("PXD/EVENING"))
+      .Keyed(DrawnPicture("PXD/KEEPER"), 500, 300)
+      .Blended(DrawnPicture("PXD/ASK"), 100, 40);
+}
+// The two buttons of the question are its click regions; the one under the
+// mouse is lit by an exclusive-or of its colour.
+constexpr int kYesLeft = 220;
+constexpr int kNoLeft = 440;
+Picture AskingWithHighlight(int regionLeft) {
+  return Asking().Inverted(regionLeft, 124, 140, 48, 0x50, 0x50, 0x20).GetPicture();
+}
+Picture Night(int lanterns) {
+  ExpectedScreen screen = ExpectedScreen().Opaque(DrawnPicture("PXD1/NIGHT"));
+  const Picture lantern = DrawnPicture("PXD/LAMP");
+  for (int i = 0; i < lanterns; ++i) screen.Keyed(lantern, 150 + 230 * i, 300 - 50 * i);
+  return screen.GetPicture();
+}
+Picture EndCard() { return ExpectedScreen().Opaque(DrawnPicture("PXD1/THEEND")).GetPicture(); }
+
 struct Moment {
   int ms;
-  const char* scene;
-  std::function<ExpectedScreen()> screen;
+  const char* what;
+  Picture expected;
 };
 
-// Each time falls well inside a timed wait of its scene.
-const Moment kMoments[] = {
-    {1000, "title", [] { return ExpectedScreen().Opaque(DrawnPicture("PXD1/TITLE")); }},
-    {3500, "evening",
-     [] {
-       return ExpectedScreen()
-           .Opaque(DrawnPicture("PXD/EVENING"))
-           .Keyed(DrawnPicture("PXD/KEEPER"), 500, 300)
-           .Blended(DrawnPicture("PXD/GLOW"), 100, 40);
-     }},
-    {5500, "night",
-     [] {
-       const Picture lantern = DrawnPicture("PXD/LAMP");
-       return ExpectedScreen()
-           .Opaque(DrawnPicture("PXD1/NIGHT"))
-           .Keyed(lantern, 150, 300)
-           .Keyed(lantern, 380, 250)
-           .Keyed(lantern, 610, 200);
-     }},
-    {7500, "end card", [] { return ExpectedScreen().Opaque(DrawnPicture("PXD1/THEEND")); }},
+struct PlayResult {
+  std::optional<int> status;
+  std::string output;
 };
 
-class DemoHeadless : public ::testing::Test {
- protected:
-  // One run for every test of the suite: its exit status, output and frames.
-  static void SetUpTestSuite() {
-    work_ = new TempFolder;
-    const auto game = demo::CopyGame(work_->path(), "headless");
-    std::vector<std::string> args = {std::string(SL_BIN_DIR) + "/headless-run", game.string(), "--until", "60000"};
-    for (const Moment& moment : kMoments) {
-      args.push_back("--frame");
-      args.push_back(std::to_string(moment.ms) + "=" + FramePath(moment).string());
-    }
-    demo::ChildProcess run;
-    if (run.Start(args, {}, (work_->path() / "output.txt").string())) status_ = run.Wait(std::chrono::seconds(120));
-    output_ = run.Output();
-  }
-  static void TearDownTestSuite() {
-    delete work_;
-    work_ = nullptr;
-  }
-
-  static std::filesystem::path FramePath(const Moment& moment) {
-    return work_->path() / (std::to_string(moment.ms) + ".bmp");
-  }
-
-  static TempFolder* work_;
-  static std::optional<int> status_;
-  static std::string output_;
-};
-
-TempFolder* DemoHeadless::work_ = nullptr;
-std::optional<int> DemoHeadless::status_;
-std::string DemoHeadless::output_;
-
-TEST_F(DemoHeadless, PlaysToItsEndWithoutAMessageBox) {
-  EXPECT_EQ(status_, 0) << output_;
-  EXPECT_EQ(output_.find("msgbox"), std::string::npos) << output_;
+std::filesystem::path FramePath(const TempFolder& work, const Moment& moment) {
+  return work.path() / (std::to_string(moment.ms) + ".bmp");
 }
 
-TEST_F(DemoHeadless, ShowsEachSceneAsItsScriptComposesIt) {
-  for (const Moment& moment : kMoments) {
-    SCOPED_TRACE(moment.scene);
-    EXPECT_EQ(demo::CompareColours(moment.screen().GetPicture(), demo::ReadPicture(FramePath(moment))), "");
+// Plays a copy of the demo with the events given, capturing the moments.
+PlayResult PlayDemo(const TempFolder& work, const std::string& events, const std::vector<Moment>& moments) {
+  const auto game = demo::CopyGame(work.path(), "headless");
+  const auto eventsFile = work.Write("events.txt", events);
+  std::vector<std::string> args = {std::string(SL_BIN_DIR) + "/headless-run", game.string(), "--until", "60000",
+                                   "--events", eventsFile.string()};
+  for (const Moment& moment : moments) {
+    args.push_back("--frame");
+    args.push_back(std::to_string(moment.ms) + "=" + FramePath(work, moment).string());
   }
+  demo::ChildProcess program;
+  PlayResult run;
+  if (program.Start(args, {}, (work.path() / "output.txt").string())) run.status = program.Wait(std::chrono::seconds(120));
+  run.output = program.Output();
+  return run;
+}
+
+void ExpectCleanEndAndMoments(const TempFolder& work, const PlayResult& run, const std::vector<Moment>& moments) {
+  EXPECT_EQ(run.status, 0) << run.output;
+  EXPECT_EQ(run.output.find("msgbox"), std::string::npos) << run.output;
+  for (const Moment& moment : moments) {
+    SCOPED_TRACE(std::to_string(moment.ms) + " ms: " + moment.what);
+    EXPECT_EQ(demo::CompareColours(moment.expected, demo::ReadPicture(FramePath(work, moment))), "");
+  }
+}
+
+// A click that leaves the title, then the mouse over one of the answers and
+// a click on it.
+std::string EventsUpToTheAnswer(int x) {
+  const std::string at = std::to_string(x) + " 150\n";
+  return "1500 ldown 400 300\n1520 lup 400 300\n2500 move " + at + "2900 ldown " + at + "2920 lup " + at;
+}
+
+TEST(DemoHeadless, AYesLightsTheLanternsOneByOne) {
+  TempFolder work;
+  const std::string events = EventsUpToTheAnswer(290) + "6500 ldown 400 300\n6520 lup 400 300\n";
+  const std::vector<Moment> moments = {
+      {1000, "the title waits for a click", Title()},
+      {2000, "the question waits", Asking().GetPicture()},
+      {2700, "the mouse lights up yes", AskingWithHighlight(kYesLeft)},
+      {3300, "the night", Night(0)},
+      {3600, "one lantern", Night(1)},
+      {4000, "two lanterns", Night(2)},
+      {4600, "three lanterns", Night(3)},
+      {6000, "the end card waits for a click", EndCard()},
+  };
+  const PlayResult run = PlayDemo(work, events, moments);
+  ExpectCleanEndAndMoments(work, run, moments);
+}
+
+TEST(DemoHeadless, ANoLeavesTheNightDark) {
+  TempFolder work;
+  const std::string events = EventsUpToTheAnswer(510) + "4500 ldown 400 300\n4520 lup 400 300\n";
+  const std::vector<Moment> moments = {
+      {2700, "the mouse lights up no", AskingWithHighlight(kNoLeft)},
+      {3300, "the night stays dark", Night(0)},
+      {4000, "the end card waits for a click", EndCard()},
+  };
+  const PlayResult run = PlayDemo(work, events, moments);
+  ExpectCleanEndAndMoments(work, run, moments);
 }
 
 }  // namespace

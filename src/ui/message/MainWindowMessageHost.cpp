@@ -1,9 +1,12 @@
 #include "ui/message/MainWindowMessageHost.h"
 
 #include "app/GameApp.h"
+#include "interpreter/ScenarioInterpreter.h"
 #include "platform/api/Cursor.h"
 #include "platform/api/Window.h"
 #include "platform/api/WindowMessages.h"
+#include "screens/SystemScreenManager.h"
+#include "sound/SoundManager.h"
 #include "window/CursorManager.h"
 #include "window/GameWnd.h"
 
@@ -13,13 +16,17 @@ HWND MainWindow() { return g_gameWnd ? g_gameWnd->GetSafeHwnd() : nullptr; }
 
 CCursorManager* Cursors() { return g_gameWnd ? g_gameWnd->cursors : nullptr; }
 
+CSoundManager* Sounds() { return g_gameWnd ? g_gameWnd->GetSoundManager() : nullptr; }
+
+constexpr int kVoiceSlot = 32;
+
 }  // namespace
 
 DWORD CMainWindowMessageHost::GameTime() {
   return g_gameApp ? g_gameApp->lastIdleTime - g_gameApp->inactiveTotal : CMessageWindowHost::GameTime();
 }
 
-bool CMainWindowMessageHost::IsAnyScreenActive() { return g_gameWnd && g_gameWnd->IsSystemScreenOpen(); }
+bool CMainWindowMessageHost::IsAnyScreenActive() { return g_gameWnd && g_gameWnd->IsAnyScreenActive(); }
 
 POINT CMainWindowMessageHost::CursorPosition() {
   POINT pt{};
@@ -77,6 +84,30 @@ void CMainWindowMessageHost::ReleaseMouse() {
 }
 
 bool CMainWindowMessageHost::HasMouseCapture() { return MainWindow() && GetCapture() == MainWindow(); }
+
+bool CMainWindowMessageHost::IsVoicePlaying() {
+  CSoundManager* sounds = Sounds();
+  return sounds && sounds->IsPlaying(kVoiceSlot);
+}
+
+bool CMainWindowMessageHost::IsWaitedSoundPlaying() {
+  CSoundManager* sounds = Sounds();
+  const CScenarioInterpreter* interpreter = g_gameWnd ? g_gameWnd->GetInterpreter() : nullptr;
+  const int waited = interpreter ? interpreter->GetWaitedSeSlot() : -1;
+  return sounds && waited >= 0 && sounds->IsPlaying(waited);
+}
+
+void CMainWindowMessageHost::AcknowledgeClick() {
+  if (g_gameWnd) g_gameWnd->AcknowledgeClick();
+}
+
+void CMainWindowMessageHost::OpenMenu() {
+  if (g_gameWnd && g_gameWnd->screens) g_gameWnd->screens->OpenMenu();
+}
+
+void CMainWindowMessageHost::NotifyLogClosed() {
+  if (g_gameWnd) g_gameWnd->CloseLog();
+}
 
 void CMainWindowMessageHost::SetMenuOpen(bool open) {
   if (g_gameWnd) g_gameWnd->SetMenuOpen(open);

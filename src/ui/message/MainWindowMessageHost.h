@@ -22,7 +22,12 @@ class CMainWindowMessageHost : public CMessageWindowHost {
   void CaptureMouse() override;
   void ReleaseMouse() override;
   bool HasMouseCapture() override;
+  bool IsVoicePlaying() override;
+  bool IsWaitedSoundPlaying() override;
   void SetMenuOpen(bool open) override;
+  void AcknowledgeClick() override;
+  void OpenMenu() override;
+  void NotifyLogClosed() override;
   int GetMessageWindowsState() override;
   bool IsClickFromEnter() override;
   void SendCommand(UINT id) override;

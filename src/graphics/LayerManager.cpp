@@ -8,10 +8,20 @@
 #include "graphics/GraphicsArchiveSet.h"
 #include "platform/api/RectOps.h"
 #include "platform/api/Window.h"
+#include "ui/message/MessageWindowSet.h"
 
-CLayerManager::CLayerManager() { mmxFlag = g_gameApp != nullptr ? g_gameApp->hasMmx : 0; }
+CLayerManager::CLayerManager() {
+  mmxFlag = g_gameApp != nullptr ? g_gameApp->hasMmx : 0;
+  windowSet = new CMessageWindowSet;
+  if (!windowSet->CreateWindows()) {
+    delete windowSet;
+    windowSet = nullptr;
+  }
+}
 
 CLayerManager::~CLayerManager() {
+  delete windowSet;
+  windowSet = nullptr;
   // A work surface an effect left published is deleted here; the effect that
   // publishes one deletes it itself when it ends normally.
   delete effectWorkSurface;

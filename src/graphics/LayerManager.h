@@ -60,6 +60,8 @@ class CLayerManager {
   // The displayed layer's surface, or null when that layer does not exist.
   CSurface* CurrentLayer() const;
   bool IsShown() const { return shown != 0; }
+  // The message windows, made with the layer manager; null when they could not be.
+  CMessageWindowSet* GetMessageWindowSet() const { return windowSet; }
   int GetDisplayedLayer() const { return displayedLayer; }
   POINT GetScrollOffset() const { return POINT{scrollX, scrollY}; }
 

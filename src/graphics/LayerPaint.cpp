@@ -5,6 +5,7 @@
 #include "graphics/LayerManager.h"
 #include "platform/api/Raster.h"
 #include "platform/api/RectOps.h"
+#include "ui/message/MessageWindowSet.h"
 
 namespace {
 
@@ -58,7 +59,7 @@ void CLayerManager::Present(HDC dc, RECT rect, POINT at) {
     if (const CSurface* view = ExactLayer(scrollViewLayer))
       composition->Copy(POINT{scrollViewRect.left, scrollViewRect.top}, *view, scrollViewSourceRect);
   }
-  // The message window set draws every shown window over the composition here.
+  if (windowSet != nullptr) windowSet->DrawAll(composition.get(), at, rect);
   const int width = rect.right - rect.left;
   const int height = rect.bottom - rect.top;
   composition->BltToDC(dc, RECT{at.x, at.y, at.x + width, at.y + height}, at);

@@ -6,6 +6,7 @@
 
 #include "graphics/LayerManager.h"
 #include "interpreter/SystemSaveFile.h"
+#include "ui/message/MessageWindowSet.h"
 
 namespace {
 
@@ -72,6 +73,6 @@ std::unique_ptr<CSurface> CLayerManager::CaptureScreen() const {
   } else if (const CSurface* view = ExactLayer(scrollViewLayer)) {
     capture->Copy(POINT{scrollViewRect.left + scrollX, scrollViewRect.top + scrollY}, *view, scrollViewSourceRect);
   }
-  // The message window set draws the shown windows over the capture here.
+  if (windowSet != nullptr) windowSet->DrawAll(capture.get(), POINT{0, 0}, RECT{0, 0, width, height});
   return capture;
 }

@@ -18,6 +18,7 @@ class CCursorManager;
 class CArchiveSet;
 class CGraphicsArchiveSet;
 class CLayerManager;
+class CMessageWindowSet;
 class CPopupMenuHolder;
 class CScenarioInterpreter;
 class CSoundManager;
@@ -119,7 +120,11 @@ class CGameWnd : public CWnd, public CScenarioHost, public CClickRegionHost {
   bool IsMessageLogOpen() override { return logOpen != 0; }
   CLayerManager* GetLayerManager() override { return layers; }
   void NotifyGameLoaded() override;
-  void StopMessageTyping() override {}
+  void StopMessageTyping() override;
+  void EndMessagesAndChoices() override;
+  CMessageWindowSet* GetMessageWindows() override;
+  DWORD GetShownCharacterCount() override;
+  void SetShownCharacterCount(DWORD count) override;
   bool ClickEndsSkip() override;
   void StopSoundSlot(int slot, bool release) override;
   void ClearCursorOverride() override;

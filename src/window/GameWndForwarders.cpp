@@ -1,11 +1,14 @@
 // The main window's calls into its subsystems. The system screens are
-// forwarded to their manager. The message windows with their log and the
-// scroll view of the screen object, the movie player, CD audio, the mixer
+// forwarded to their manager, the message windows and their log to the set
+// the screen object owns. The scroll view of the screen object, the movie player, CD audio, the mixer
 // lines, the audio front-end and the property sheets are not owned by this
 // window yet: each answers the way the window's forwarders answer when their
 // object does not exist, so the input, commands and activation run their full
 // logic and only these calls change when a subsystem arrives.
+#include "graphics/LayerManager.h"
+#include "platform/api/WindowMessages.h"
 #include "screens/SystemScreenManager.h"
+#include "ui/message/MessageWindowSet.h"
 #include "window/GameWnd.h"
 
 BOOL CGameWnd::IsAnyScreenActive() { return screens && screens->IsAnyScreenActive(); }
@@ -51,16 +54,95 @@ CSurface* CGameWnd::GetThumbnailStrip() { return screens ? screens->GetThumbnail
 
 bool CGameWnd::CanHideMessageWindows() { return !IsAnyScreenActive() || (screens && screens->AllowsWindowToggle()); }
 
-int CGameWnd::GetMessageWindowState() { return 0; }
-void CGameWnd::PassInputToMessageWindows(UINT, WPARAM, POINT) {}
-void CGameWnd::PassKeyToChoices(UINT, bool) {}
-bool CGameWnd::IsMessageWindowSliding() { return false; }
-bool CGameWnd::IsMessageWindowWaitingForClick() { return false; }
-void CGameWnd::SlideShowHideAll(int) {}
+CMessageWindowSet* CGameWnd::GetMessageWindows() { return layers ? layers->GetMessageWindowSet() : nullptr; }
 
-bool CGameWnd::LogHasContent() { return false; }
-void CGameWnd::OpenLogInScreen(int) {}
-void CGameWnd::PassInputToLog(UINT, WPARAM, POINT) {}
+int CGameWnd::GetMessageWindowState() {
+  const CMessageWindowSet* set = GetMessageWindows();
+  return set ? set->GetWindowsState() : 0;
+}
+
+void CGameWnd::PassInputToMessageWindows(UINT message, WPARAM flags, POINT screen) {
+  CMessageWindowSet* set = GetMessageWindows();
+  if (!set) return;
+  const auto keys = static_cast<UINT>(flags);
+  switch (message) {
+    case WM_LBUTTONDOWN: set->OnLButtonDown(keys, screen.x, screen.y); break;
+    case WM_LBUTTONUP: set->OnLButtonUp(keys, screen.x, screen.y); break;
+    case WM_MOUSEMOVE: set->OnMouseMove(keys, screen.x, screen.y); break;
+    default: break;
+  }
+}
+
+void CGameWnd::PassKeyToChoices(UINT vk, bool keyUp) {
+  CMessageWindowSet* set = GetMessageWindows();
+  if (!set) return;
+  if (keyUp) {
+    set->OnChoiceEnter(vk);
+  } else {
+    set->OnChoiceKey(vk);
+  }
+}
+
+bool CGameWnd::IsMessageWindowSliding() {
+  const CMessageWindowSet* set = GetMessageWindows();
+  return set && set->IsAnySliding();
+}
+
+bool CGameWnd::IsMessageWindowWaitingForClick() {
+  const CMessageWindowSet* set = GetMessageWindows();
+  return set && set->IsWaitingForClick();
+}
+
+void CGameWnd::SlideShowHideAll(int hide) {
+  if (CMessageWindowSet* set = GetMessageWindows())
+    for (int n = 0; n < CMessageWindowSet::kWindowCount; ++n) set->SlideShowHide(n, hide);
+}
+
+void CGameWnd::StopMessageTyping() {
+  if (CMessageWindowSet* set = GetMessageWindows()) set->AbortAll();
+}
+
+void CGameWnd::EndMessagesAndChoices() {
+  if (CMessageWindowSet* set = GetMessageWindows())
+    for (int n = 0; n < CMessageWindowSet::kWindowCount; ++n) {
+      set->EndMessage(n);
+      set->EndChoice(n);
+    }
+}
+
+DWORD CGameWnd::GetShownCharacterCount() {
+  const CMessageWindowSet* set = GetMessageWindows();
+  return set ? static_cast<DWORD>(set->GetShownCharCount()) : 0;
+}
+
+void CGameWnd::SetShownCharacterCount(DWORD count) {
+  if (CMessageWindowSet* set = GetMessageWindows()) set->SetShownCharCount(static_cast<int>(count));
+}
+
+bool CGameWnd::LogHasContent() {
+  const CMessageWindowSet* set = GetMessageWindows();
+  return set && set->LogHasContent();
+}
+
+// Mode 1 opens the log at its oldest page, any other at its newest.
+void CGameWnd::OpenLogInScreen(int mode) {
+  if (CMessageWindowSet* set = GetMessageWindows()) set->OpenLog(mode == 1);
+}
+
+void CGameWnd::PassInputToLog(UINT message, WPARAM wParam, POINT screen) {
+  CMessageWindowSet* set = GetMessageWindows();
+  if (!set) return;
+  switch (message) {
+    case WM_LBUTTONDOWN: set->OnLogLButtonDown(screen.x, screen.y); break;
+    case WM_LBUTTONDBLCLK: set->OnLogLButtonDblClk(screen.x, screen.y); break;
+    case WM_LBUTTONUP: set->OnLogLButtonUp(screen.x, screen.y); break;
+    case WM_RBUTTONDOWN: set->OnLogRButtonDown(screen.x, screen.y); break;
+    case WM_MOUSEMOVE: set->OnLogMouseMove(screen.x, screen.y); break;
+    case WM_MOUSEWHEEL: set->OnLogMouseWheel(GET_WHEEL_DELTA_WPARAM(wParam)); break;
+    case WM_KEYUP: set->OnLogKey(static_cast<UINT>(wParam)); break;
+    default: break;
+  }
+}
 
 bool CGameWnd::IsScrollViewActive() { return false; }
 void CGameWnd::ArmScrollDrag(POINT) {}

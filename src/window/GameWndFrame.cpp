@@ -2,6 +2,7 @@
 #include "interpreter/ScenarioInterpreter.h"
 #include "platform/api/Window.h"
 #include "screens/SystemScreenManager.h"
+#include "ui/message/MessageWindowSet.h"
 #include "window/GameWnd.h"
 #include "window/KeyStateMap.h"
 
@@ -25,6 +26,8 @@ void CGameWnd::FrameUpdate(DWORD) {
   FinishThreadedFade();
   // The screens run on game time, which stands still in the background.
   if (appActive && screens) screens->Tick(g_gameApp->lastIdleTime - g_gameApp->inactiveTotal);
+  if (appActive)
+    if (CMessageWindowSet* set = GetMessageWindows()) set->UpdateAll();
 }
 
 // The threaded fade's instruction completes on the first frame after its

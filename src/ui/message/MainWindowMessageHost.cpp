@@ -1,6 +1,7 @@
 #include "ui/message/MainWindowMessageHost.h"
 
 #include "app/GameApp.h"
+#include "graphics/LayerManager.h"
 #include "interpreter/ScenarioInterpreter.h"
 #include "platform/api/Cursor.h"
 #include "platform/api/Window.h"
@@ -46,7 +47,8 @@ POINT CMainWindowMessageHost::ClientToScreenPoint(POINT client) {
 }
 
 CSurface* CMainWindowMessageHost::DisplayedLayer() {
-  return nullptr;
+  const CLayerManager* layers = g_gameWnd ? g_gameWnd->GetLayers() : nullptr;
+  return layers ? layers->CurrentLayer() : nullptr;
 }
 
 void CMainWindowMessageHost::SetOverrideCursor(int id) {
@@ -114,7 +116,7 @@ void CMainWindowMessageHost::SetMenuOpen(bool open) {
 }
 
 int CMainWindowMessageHost::GetMessageWindowsState() {
-  return 0;
+  return g_gameWnd ? g_gameWnd->GetMessageWindowState() : 0;
 }
 
 bool CMainWindowMessageHost::IsClickFromEnter() { return g_gameWnd && g_gameWnd->simulatedClick != 0; }

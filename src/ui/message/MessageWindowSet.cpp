@@ -115,6 +115,16 @@ int CMessageWindowSet::GetWindowState(int n) const {
   return window->IsVisible() ? 1 : 2;
 }
 
+int CMessageWindowSet::GetWindowsState() const {
+  bool putAway = false;
+  for (int n = 0; n < kWindowCount; ++n) {
+    const int state = GetWindowState(n);
+    if (state == 1) return 1;
+    if (state == 2) putAway = true;
+  }
+  return putAway ? 2 : 0;
+}
+
 int CMessageWindowSet::GetShownCharCount() const { return windows[0] ? windows[0]->GetShownCount() : 0; }
 
 void CMessageWindowSet::SetShownCharCount(int count) {

@@ -40,6 +40,9 @@ class CMessageWindowSet {
   bool IsAnySliding() const;
   // 0 not shown, 1 shown and visible, 2 shown but put away.
   int GetWindowState(int n) const;
+  // 1 at the first window shown and visible, else 2 when one is shown but
+  // put away, else 0.
+  int GetWindowsState() const;
   int GetShownCharCount() const;
   void SetShownCharCount(int count);
 

@@ -2,6 +2,7 @@
 
 #include "graphics/LayerManager.h"
 #include "screens/SystemScreenManager.h"
+#include "ui/message/MessageWindowSet.h"
 #include "window/CursorManager.h"
 #include "window/GameWnd.h"
 
@@ -43,6 +44,11 @@ CSurface* CMainWindowPanelHost::GetThumbnailStrip() {
 CSurface* CMainWindowPanelHost::GetLayerSurface(int layer) {
   const CLayerManager* layers = g_gameWnd ? g_gameWnd->GetLayers() : nullptr;
   return layers ? layers->GetLayer(layer) : nullptr;
+}
+
+CSurface* CMainWindowPanelHost::GetMessageWindowFrame() {
+  const CMessageWindowSet* windows = g_gameWnd ? g_gameWnd->GetMessageWindows() : nullptr;
+  return windows ? windows->GetFrameImage(0) : nullptr;
 }
 
 CGraphicsArchiveSet* CMainWindowPanelHost::GetGraphicsArchives() {

@@ -17,8 +17,9 @@ class CMainWindowPanelHost : public CPanelHost {
   // The system-screen manager's background snapshot and thumbnail strip.
   CSurface* GetBackgroundSnapshot() override;
   CSurface* GetThumbnailStrip() override;
-  // The layer manager's layers.
+  // The layer manager's layers and message window 0's frame.
   CSurface* GetLayerSurface(int layer) override;
+  CSurface* GetMessageWindowFrame() override;
   CGraphicsArchiveSet* GetGraphicsArchives() override;
   CArchiveSet* GetSeArchives() override;
   CArchiveSet* GetVoiceArchives() override;

@@ -53,17 +53,12 @@ COLORREF CScenarioInterpreter::ReadColour() {
   return static_cast<COLORREF>(red + green * 256 + blue * 65536);
 }
 
-int CScenarioInterpreter::MessageWindowDone() {
-  CompleteInstruction();
-  return 1;
-}
-
 int CScenarioInterpreter::OpTextColours(DWORD) {
   const BYTE window = ReadByte();
   COLORREF colours[6];
   for (COLORREF& colour : colours) colour = ReadColour();
   if (CMessageWindowSet* set = MessageWindows()) set->SetChoiceColors(window, colours);
-  return MessageWindowDone();
+  return Completed();
 }
 
 int CScenarioInterpreter::OpAddChoice(DWORD length) {
@@ -76,7 +71,7 @@ int CScenarioInterpreter::OpAddChoice(DWORD length) {
   const int count = TextBytesAvailable(static_cast<LONG>(length) - 20);
   const std::string text(reinterpret_cast<const char*>(CurrentBytes()), static_cast<std::size_t>(count));
   if (CMessageWindowSet* set = MessageWindows()) set->AddChoice(window, item, text.c_str(), x, y, width, height);
-  return MessageWindowDone();
+  return Completed();
 }
 
 int CScenarioInterpreter::OpBeginChoice(DWORD) {
@@ -84,13 +79,13 @@ int CScenarioInterpreter::OpBeginChoice(DWORD) {
   const LONG count = ReadValue();
   const BYTE flags = ReadByte();
   if (CMessageWindowSet* set = MessageWindows()) set->BeginChoice(window, static_cast<BYTE>(count), flags);
-  return MessageWindowDone();
+  return Completed();
 }
 
 int CScenarioInterpreter::OpEndChoice(DWORD) {
   const BYTE window = ReadByte();
   if (CMessageWindowSet* set = MessageWindows()) set->EndChoice(window);
-  return MessageWindowDone();
+  return Completed();
 }
 
 // Mode 0 waits: the window completes the instruction when the choice is made.
@@ -101,19 +96,19 @@ int CScenarioInterpreter::OpChoiceResult(DWORD) {
   CMessageWindowSet* set = MessageWindows();
   if (set) set->ChoiceResult(window, variable, mode);
   if ((mode & 3) == 0 && set && set->Window(window)) return 1;
-  return MessageWindowDone();
+  return Completed();
 }
 
 int CScenarioInterpreter::OpClearChoices(DWORD) {
   if (CMessageWindowSet* set = MessageWindows())
     for (int n = 0; n < kChoiceWindows; ++n) set->ClearChoices(n);
-  return MessageWindowDone();
+  return Completed();
 }
 
 int CScenarioInterpreter::OpShuffleChoices(DWORD) {
   if (CMessageWindowSet* set = MessageWindows())
     for (int n = 0; n < kChoiceWindows; ++n) set->ShuffleChoices(n);
-  return MessageWindowDone();
+  return Completed();
 }
 
 int CScenarioInterpreter::OpAddCaption(DWORD) {
@@ -128,7 +123,7 @@ int CScenarioInterpreter::OpAddCaption(DWORD) {
   const COLORREF colour = rgb[0] | (rgb[1] << 8) | (rgb[2] << 16);
   const COLORREF shadow = rgb[3] | (rgb[4] << 8) | (rgb[5] << 16);
   if (CMessageWindowSet* set = MessageWindows()) set->AddCaption(window, text.c_str(), x, y, width, height, colour, shadow);
-  return MessageWindowDone();
+  return Completed();
 }
 
 int CScenarioInterpreter::OpMoveWindow(DWORD) {
@@ -139,7 +134,7 @@ int CScenarioInterpreter::OpMoveWindow(DWORD) {
   ReadValue();
   ReadByte();
   if (CMessageWindowSet* set = MessageWindows()) set->MoveWindow(window, x, y);
-  return MessageWindowDone();
+  return Completed();
 }
 
 // The names after the frame come while the instruction has bytes left: the
@@ -156,7 +151,7 @@ int CScenarioInterpreter::OpWindowImages(DWORD length) {
   auto name = [&](int i) -> const char* { return i < read && names[i][0] != '\0' ? names[i] : nullptr; };
   if (CMessageWindowSet* set = MessageWindows())
     set->LoadImages(window, name(0), name(1), name(2), name(3), name(4), name(5));
-  return MessageWindowDone();
+  return Completed();
 }
 
 int CScenarioInterpreter::OpStringSlot(DWORD length) {
@@ -166,7 +161,7 @@ int CScenarioInterpreter::OpStringSlot(DWORD length) {
   char text[kStringSlotBytes + 1] = {};
   if (const BYTE* bytes = CurrentBytes()) std::memcpy(text, bytes, static_cast<std::size_t>(count));
   if (CMessageWindowSet* set = MessageWindows()) set->SetStringSlot(window, slot, text);
-  return MessageWindowDone();
+  return Completed();
 }
 
 int CScenarioInterpreter::OpTextSpeed(DWORD) {
@@ -175,21 +170,21 @@ int CScenarioInterpreter::OpTextSpeed(DWORD) {
   const int speed = on != 0 && g_gameApp ? g_gameApp->textSpeed / 4 : 0;
   typingDelay = on != 0 ? 1 : 0;
   if (CMessageWindowSet* set = MessageWindows()) set->SetTextSpeed(window, speed);
-  return MessageWindowDone();
+  return Completed();
 }
 
 int CScenarioInterpreter::OpFontSize(DWORD) {
   const BYTE window = ReadByte();
   const LONG size = ReadValue();
   if (CMessageWindowSet* set = MessageWindows()) set->SetFontSize(window, size);
-  return MessageWindowDone();
+  return Completed();
 }
 
 int CScenarioInterpreter::OpFontStyle(DWORD) {
   const BYTE window = ReadByte();
   const BYTE style = ReadByte();
   if (CMessageWindowSet* set = MessageWindows()) set->SetFontStyle(window, style);
-  return MessageWindowDone();
+  return Completed();
 }
 
 // (100 - effect speed) x 2 ms, unless skipping or read-skip puts the
@@ -211,7 +206,7 @@ int CScenarioInterpreter::OpWindowOpen(DWORD) {
       set->BeginMessage(window);
     }
   }
-  return MessageWindowDone();
+  return Completed();
 }
 
 int CScenarioInterpreter::OpWindowClose(DWORD) {
@@ -224,7 +219,7 @@ int CScenarioInterpreter::OpWindowClose(DWORD) {
       set->EndMessage(window);
     }
   }
-  return MessageWindowDone();
+  return Completed();
 }
 
 // The message is the rest of the instruction without its final byte; it
@@ -232,7 +227,7 @@ int CScenarioInterpreter::OpWindowClose(DWORD) {
 int CScenarioInterpreter::StartMessage(DWORD length) {
   const BYTE window = ReadByte();
   CMessageWindowSet* set = MessageWindows();
-  if (!set || !set->Window(window)) return MessageWindowDone();
+  if (!set || !set->Window(window)) return Completed();
   const LONG count = static_cast<LONG>(length) - static_cast<LONG>(InstructionHeaderSize()) - 2;
   set->StartMessageText(window, CurrentBytes(), TextBytesAvailable(count));
   return 1;
@@ -241,33 +236,33 @@ int CScenarioInterpreter::StartMessage(DWORD length) {
 int CScenarioInterpreter::OpMessage(DWORD length) { return StartMessage(length); }
 
 int CScenarioInterpreter::OpVoiceMessage(DWORD length) {
-  if (g_gameApp && g_gameApp->voiceOn && !g_gameApp->textOn) return MessageWindowDone();
+  if (g_gameApp && g_gameApp->voiceOn && !g_gameApp->textOn) return Completed();
   return StartMessage(length);
 }
 
 int CScenarioInterpreter::OpHideWindow(DWORD) {
   const LONG window = ReadValue();
   if (CMessageWindowSet* set = MessageWindows()) set->SlideShowHide(window, 1);
-  return MessageWindowDone();
+  return Completed();
 }
 
 int CScenarioInterpreter::OpShowWindow(DWORD) {
   const LONG window = ReadValue();
   CMessageWindowSet* set = MessageWindows();
   if (set && window >= 0 && window < kChoiceWindows) set->SlideShowHide(window, 0);
-  return MessageWindowDone();
+  return Completed();
 }
 
 int CScenarioInterpreter::OpClearLog(DWORD) {
   if (CMessageWindowSet* set = MessageWindows()) set->ClearLog();
-  return MessageWindowDone();
+  return Completed();
 }
 
 int CScenarioInterpreter::OpLogColours(DWORD) {
   const COLORREF colour = ReadColour();
   const COLORREF shadow = ReadColour();
   if (CMessageWindowSet* set = MessageWindows()) set->SetLogColors(colour, shadow);
-  return MessageWindowDone();
+  return Completed();
 }
 
 int CScenarioInterpreter::OpPageLabel(DWORD) {
@@ -278,7 +273,7 @@ int CScenarioInterpreter::OpPageLabel(DWORD) {
   const WORD x = ReadWord();
   const WORD y = ReadWord();
   if (CMessageWindowSet* set = MessageWindows()) set->SetPageLabel(colour, shadow, size, halfWidth != 0, x, y);
-  return MessageWindowDone();
+  return Completed();
 }
 
 int CScenarioInterpreter::OpLogOption(DWORD) {
@@ -289,7 +284,7 @@ int CScenarioInterpreter::OpLogOption(DWORD) {
     set->SetLogOption(option);
     set->SetLogLineGap(gap, secondGap);
   }
-  return MessageWindowDone();
+  return Completed();
 }
 
 int CScenarioInterpreter::OpFaceOffset(DWORD) {
@@ -297,7 +292,7 @@ int CScenarioInterpreter::OpFaceOffset(DWORD) {
   const LONG x = ReadValue();
   const LONG y = ReadValue();
   if (CMessageWindowSet* set = MessageWindows()) set->SetFaceOffset(window, x, y);
-  return MessageWindowDone();
+  return Completed();
 }
 
 RECT CScenarioInterpreter::ReadRectOperands() {
@@ -312,14 +307,14 @@ int CScenarioInterpreter::OpLogRect(DWORD) {
   const BYTE window = ReadByte();
   const RECT rect = ReadRectOperands();
   if (CMessageWindowSet* set = MessageWindows()) set->SetLogRect(window, rect.left, rect.top, rect.right, rect.bottom);
-  return MessageWindowDone();
+  return Completed();
 }
 
 int CScenarioInterpreter::OpTextRect(DWORD) {
   const BYTE window = ReadByte();
   const RECT rect = ReadRectOperands();
   if (CMessageWindowSet* set = MessageWindows()) set->SetTextRect(window, rect.left, rect.top, rect.right, rect.bottom);
-  return MessageWindowDone();
+  return Completed();
 }
 
 // Line 0 starts the block, which stays pending until it has been typed;
@@ -328,13 +323,13 @@ int CScenarioInterpreter::OpBlock(DWORD length) {
   const BYTE window = ReadByte();
   const BYTE line = ReadByte();
   CMessageWindowSet* set = MessageWindows();
-  if (!set || !set->Window(window)) return MessageWindowDone();
+  if (!set || !set->Window(window)) return Completed();
   // As for messages, counted from the window byte: the final byte comes along.
   const LONG count = static_cast<LONG>(length) - static_cast<LONG>(InstructionHeaderSize()) - 2;
   const int bytes = TextBytesAvailable(count);
   if (line != 0) {
     set->SetBlockLine(window, CurrentBytes(), bytes, line);
-    return MessageWindowDone();
+    return Completed();
   }
   set->StartBlock(window, CurrentBytes(), bytes);
   return 1;
@@ -349,13 +344,13 @@ int CScenarioInterpreter::OpVoicePrefixes(DWORD) {
     ReadString(prefix, kVoicePrefixSize - 1);
     if (set) set->AddVoicePrefix(character, prefix);
   }
-  return MessageWindowDone();
+  return Completed();
 }
 
 int CScenarioInterpreter::OpVoiceCharacter(DWORD) {
   const LONG character = ReadValue();
   if (CMessageWindowSet* set = MessageWindows()) set->SetDefaultVoiceCharacter(character);
-  return MessageWindowDone();
+  return Completed();
 }
 
 int CScenarioInterpreter::OpFontAttributes(DWORD) {
@@ -366,7 +361,7 @@ int CScenarioInterpreter::OpFontAttributes(DWORD) {
     set->SetFontAttribute(window, 1, (bits >> 1) & 1, 1);
     set->SetFontAttribute(window, 2, (bits >> 2) & 1, 1);
   }
-  return MessageWindowDone();
+  return Completed();
 }
 
 int CScenarioInterpreter::OpTextColour(DWORD) {
@@ -374,5 +369,5 @@ int CScenarioInterpreter::OpTextColour(DWORD) {
   const BYTE index = ReadByte();
   const COLORREF colour = ReadColour();
   if (CMessageWindowSet* set = MessageWindows()) set->SetTextColor(window, index, colour);
-  return MessageWindowDone();
+  return Completed();
 }

@@ -223,7 +223,6 @@ class CScenarioInterpreter {
   COLORREF ReadColour();
   RECT ReadRectOperands();
   bool SlidesWindows(DWORD& durationMs) const;
-  int MessageWindowDone();
   int StartMessage(DWORD length);
   int OpTextColours(DWORD length);
   int OpAddChoice(DWORD length);

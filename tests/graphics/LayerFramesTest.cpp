@@ -4,8 +4,6 @@
 // pixel with the same pictures composed here by a model of the operations.
 #include <gtest/gtest.h>
 
-#include <sys/wait.h>
-
 #include <algorithm>
 #include <cstdlib>
 #include <string>
@@ -14,6 +12,7 @@
 #include "archive/ArchiveLayout.h"
 #include "lib/ArchiveWriter.h"
 #include "lib/PictureFiles.h"
+#include "support/CapturedFrames.h"
 #include "support/HeadlessRunner.h"
 #include "support/LayerRig.h"
 #include "support/TempFolder.h"
@@ -92,11 +91,6 @@ Picture Checks() {
   return p;
 }
 
-int RunCommand(const std::string& command) {
-  const int status = std::system(command.c_str());
-  return WIFEXITED(status) ? WEXITSTATUS(status) : -1;
-}
-
 // Where the first pixel differs, or "" when the pictures are equal.
 std::string FirstDifference(const Picture& expected, const Picture& actual) {
   if (expected.width != actual.width || expected.height != actual.height) return "the sizes differ";
@@ -105,15 +99,6 @@ std::string FirstDifference(const Picture& expected, const Picture& actual) {
       if (!std::equal(expected.Pixel(x, y), expected.Pixel(x, y) + 3, actual.Pixel(x, y)))
         return "first difference at (" + std::to_string(x) + ", " + std::to_string(y) + ")";
   return "";
-}
-
-Picture ReadFrame(const std::filesystem::path& file) {
-  ByteVector bytes;
-  Picture picture;
-  std::string error;
-  EXPECT_TRUE(picture_files::ReadFile(file.string(), bytes)) << file;
-  EXPECT_TRUE(picture_files::DecodePicture(bytes, picture, error)) << error;
-  return picture;
 }
 
 const char kScenario[] =
@@ -154,9 +139,7 @@ TEST(LayerFrames, ScenarioPicturesShowInTheCapturedFramesExactlyAsComposed) {
                                         {"CHECKS", Raw(checks)},
                                         {"WIDE", Full(wide)}});
   game.Write("START.txt", kScenario);
-  const std::string bin = SL_BIN_DIR;
-  game.MakeFolder("ISF");
-  ASSERT_EQ(RunCommand(bin + "/scenario-asm " + game.str() + "/START.txt " + game.str() + "/ISF/START.ISF"), 0);
+  ASSERT_EQ(AssembleStartScenario(game), 0);
   const RunResult run =
       RunHeadless(game, "--frame 500=" + game.str() + "/one.bmp --frame 1500=" + game.str() + "/two.bmp");
   ASSERT_EQ(run.status, 0) << run.output;

@@ -4,8 +4,6 @@
 // compared with a golden rendering of the text rows.
 #include <gtest/gtest.h>
 
-#include <sys/wait.h>
-
 #include <cstdlib>
 #include <fstream>
 #include <sstream>
@@ -13,7 +11,7 @@
 #include <vector>
 
 #include "archive/ArchiveLayout.h"
-#include "lib/PictureFiles.h"
+#include "support/CapturedFrames.h"
 #include "support/HeadlessRunner.h"
 #include "ui/message/MessageRig.h"
 
@@ -34,20 +32,6 @@ const char kScenario[] =
     "TIMER v:3000\n"
     "WAITTIMER\n"
     "END\n";
-
-int RunCommand(const std::string& command) {
-  const int status = std::system(command.c_str());
-  return WIFEXITED(status) ? WEXITSTATUS(status) : -1;
-}
-
-Picture ReadFrame(const std::filesystem::path& file) {
-  ByteVector bytes;
-  Picture picture;
-  std::string error;
-  EXPECT_TRUE(picture_files::ReadFile(file.string(), bytes)) << file;
-  EXPECT_TRUE(picture_files::DecodePicture(bytes, picture, error)) << error;
-  return picture;
-}
 
 DWORD ColourAt(const Picture& p, int x, int y) {
   const std::uint8_t* px = p.Pixel(x, y);
@@ -87,9 +71,7 @@ TEST(TypedMessageFrame, TheTypedMessageShowsOverThePicture) {
                                   {"SKIP", PartsSheet(5, 450, 0, 0xC00000)}};
   WriteArchive(game.path() / "PXD", archive_layout::kFolder, images);
   game.Write("START.txt", kScenario);
-  game.MakeFolder("ISF");
-  const std::string bin = SL_BIN_DIR;
-  ASSERT_EQ(RunCommand(bin + "/scenario-asm " + game.str() + "/START.txt " + game.str() + "/ISF/START.ISF"), 0);
+  ASSERT_EQ(AssembleStartScenario(game), 0);
   const RunResult run = RunHeadless(game, "--until 4000 --frame 100=" + game.str() + "/sliding.bmp --frame 1000=" +
                                               game.str() + "/typed.bmp");
   ASSERT_EQ(run.status, 0) << run.output;

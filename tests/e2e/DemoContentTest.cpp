@@ -13,12 +13,15 @@ namespace {
 struct PictureCase {
   const char* name;
   const char* drawn;  // archive/name of the source that must win
+  int parts = 0;      // records of its parts table
 };
 
 constexpr PictureCase kPictures[] = {
-    {"TITLE", "PXD1/TITLE"},   {"EVENING", "PXD/EVENING"}, {"KEEPER", "PXD/KEEPER"},
+    {"TITLE", "PXD1/TITLE"}, {"EVENING", "PXD/EVENING"}, {"KEEPER", "PXD/KEEPER"},
     {"ASK", "PXD/ASK"},      {"LAMP", "PXD/LAMP"},       {"NIGHT", "PXD1/NIGHT"},
-    {"THEEND", "PXD1/THEEND"},
+    {"THEEND", "PXD1/THEEND"}, {"MSGWIN", "PXD/MSGWIN"},
+    // The message window's buttons, by the names the window asks for.
+    {"m_skip.px3", "PXD/m_skip.px3", 5}, {"m_auto.px3", "PXD/m_auto.px3", 5},
 };
 
 Picture ColoursOf(const CSurface& surface) {
@@ -43,6 +46,7 @@ TEST(DemoContent, EveryPictureLoadsByNameAsDrawn) {
     ASSERT_EQ(surface->BitsPerPixel(), 32);
     const Picture drawn = demo::DrawnPicture(c.drawn);
     EXPECT_EQ(demo::CompareColours(drawn, ColoursOf(*surface)), "");
+    EXPECT_EQ(surface->partsCount, c.parts);
     if (drawn.hasAlpha) {
       ASSERT_NE(surface->Alpha(), nullptr);
       for (int i = 0; i < drawn.width * drawn.height; ++i)

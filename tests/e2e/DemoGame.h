@@ -15,6 +15,7 @@
 #include <string>
 
 #include "lib/PictureFiles.h"
+#include "platform/api/WinTypes.h"
 
 namespace demo {
 
@@ -116,9 +117,11 @@ class ExpectedScreen {
   Picture picture_;
 };
 
-// Empty when the colours of both pictures are equal; otherwise how many
-// pixels differ and where the first one is.
-inline std::string CompareColours(const Picture& expected, const Picture& actual) {
+inline bool Inside(const RECT& r, int x, int y) { return x >= r.left && x < r.right && y >= r.top && y < r.bottom; }
+
+// Empty when the colours of both pictures are equal outside `skipped`;
+// otherwise how many pixels differ and where the first one is.
+inline std::string CompareColours(const Picture& expected, const Picture& actual, const RECT& skipped = {}) {
   if (expected.width != actual.width || expected.height != actual.height) {
     std::ostringstream out;
     out << "size " << actual.width << "x" << actual.height << ", expected " << expected.width << "x"
@@ -131,13 +134,30 @@ inline std::string CompareColours(const Picture& expected, const Picture& actual
     for (int x = 0; x < expected.width; ++x) {
       const std::uint8_t* e = expected.Pixel(x, y);
       const std::uint8_t* a = actual.Pixel(x, y);
-      if (e[0] == a[0] && e[1] == a[1] && e[2] == a[2]) continue;
+      if ((e[0] == a[0] && e[1] == a[1] && e[2] == a[2]) || Inside(skipped, x, y)) continue;
       if (differing++ == 0)
         first << " first at (" << x << ", " << y << "): blue, green, red " << int(a[0]) << ", " << int(a[1]) << ", "
               << int(a[2]) << ", expected " << int(e[0]) << ", " << int(e[1]) << ", " << int(e[2]);
     }
   if (differing == 0) return {};
   return std::to_string(differing) + " pixels differ;" + first.str();
+}
+
+// Empty when the line holds light text over the expected background: the
+// glyphs' pixels depend on the installed font, so only their presence is
+// asked for, as a number of pixels much lighter than the background.
+inline std::string CompareTextLine(const Picture& background, const Picture& actual, const RECT& line) {
+  constexpr int kLighter = 96;
+  constexpr long kGlyphPixels = 150;
+  long lighter = 0;
+  for (int y = line.top; y < line.bottom && y < actual.height; ++y)
+    for (int x = line.left; x < line.right && x < actual.width; ++x) {
+      bool all = true;
+      for (int c = 0; c < 3; ++c) all = all && actual.Pixel(x, y)[c] >= background.Pixel(x, y)[c] + kLighter;
+      if (all) ++lighter;
+    }
+  if (lighter >= kGlyphPixels) return {};
+  return "only " + std::to_string(lighter) + " pixels of text, expected " + std::to_string(kGlyphPixels) + " or more";
 }
 
 }  // namespace demo

@@ -19,12 +19,15 @@ using demo::ExpectedScreen;
 
 // The scenes, as the script builds them.
 Picture Title() { return ExpectedScreen().Opaque(DrawnPicture("PXD1/TITLE")).GetPicture(); }
-ExpectedScreen Asking() {
-  return ExpectedScreen()
-      .Opaque(DrawnPicture("PXD/EVENING"))
-      .Keyed(DrawnPicture("PXD/KEEPER"), 500, 300)
-      .Blended(DrawnPicture("PXD/ASK"), 100, 40);
+ExpectedScreen Evening() {
+  return ExpectedScreen().Opaque(DrawnPicture("PXD/EVENING")).Keyed(DrawnPicture("PXD/KEEPER"), 500, 300);
 }
+// Message window 0 at its place, its text one line at the top of its text
+// area (16 pixels in from the frame's corner).
+constexpr int kWindowX = 40, kWindowY = 455;
+constexpr RECT kTextLine = {kWindowX + 16, kWindowY + 16, kWindowX + 704, kWindowY + 48};
+Picture EveningWithMessageFrame() { return Evening().Keyed(DrawnPicture("PXD/MSGWIN"), kWindowX, kWindowY).GetPicture(); }
+ExpectedScreen Asking() { return Evening().Blended(DrawnPicture("PXD/ASK"), 100, 40); }
 // The two buttons of the question are its click regions; the one under the
 // mouse is lit by an exclusive-or of its colour.
 constexpr int kYesLeft = 220;
@@ -40,10 +43,13 @@ Picture Night(int lanterns) {
 }
 Picture EndCard() { return ExpectedScreen().Opaque(DrawnPicture("PXD1/THEEND")).GetPicture(); }
 
+// A frame to capture and the picture it must show; inside `text`, when one is
+// given, the font's glyphs stand in for the picture's pixels instead.
 struct Moment {
   int ms;
   const char* what;
   Picture expected;
+  RECT text = {};
 };
 
 struct PlayResult {
@@ -77,29 +83,35 @@ void ExpectCleanEndAndMoments(const TempFolder& work, const PlayResult& run, con
   EXPECT_EQ(run.output.find("msgbox"), std::string::npos) << run.output;
   for (const Moment& moment : moments) {
     SCOPED_TRACE(std::to_string(moment.ms) + " ms: " + moment.what);
-    EXPECT_EQ(demo::CompareColours(moment.expected, demo::ReadPicture(FramePath(work, moment))), "");
+    const Picture frame = demo::ReadPicture(FramePath(work, moment));
+    EXPECT_EQ(demo::CompareColours(moment.expected, frame, moment.text), "");
+    if (moment.text.right > moment.text.left) {
+      EXPECT_EQ(demo::CompareTextLine(moment.expected, frame, moment.text), "");
+    }
   }
 }
 
-// A click that leaves the title, then the mouse over one of the answers and
-// a click on it.
+// A click that leaves the title, one that ends the message, then the mouse
+// over one of the answers and a click on it.
 std::string EventsUpToTheAnswer(int x) {
   const std::string at = std::to_string(x) + " 150\n";
-  return "1500 ldown 400 300\n1520 lup 400 300\n2500 move " + at + "2900 ldown " + at + "2920 lup " + at;
+  return "1500 ldown 400 300\n1520 lup 400 300\n3000 ldown 400 300\n3020 lup 400 300\n"
+         "3500 move " + at + "3900 ldown " + at + "3920 lup " + at;
 }
 
 TEST(DemoHeadless, AYesLightsTheLanternsOneByOne) {
   TempFolder work;
-  const std::string events = EventsUpToTheAnswer(290) + "6500 ldown 400 300\n6520 lup 400 300\n";
+  const std::string events = EventsUpToTheAnswer(290) + "7500 ldown 400 300\n7520 lup 400 300\n";
   const std::vector<Moment> moments = {
       {1000, "the title waits for a click", Title()},
-      {2000, "the question waits", Asking().GetPicture()},
-      {2700, "the mouse lights up yes", AskingWithHighlight(kYesLeft)},
-      {3300, "the night", Night(0)},
-      {3600, "one lantern", Night(1)},
-      {4000, "two lanterns", Night(2)},
-      {4600, "three lanterns", Night(3)},
-      {6000, "the end card waits for a click", EndCard()},
+      {2500, "the message waits for a click", EveningWithMessageFrame(), kTextLine},
+      {3400, "the question waits, the message window gone", Asking().GetPicture()},
+      {3700, "the mouse lights up yes", AskingWithHighlight(kYesLeft)},
+      {4300, "the night", Night(0)},
+      {4600, "one lantern", Night(1)},
+      {5000, "two lanterns", Night(2)},
+      {5500, "three lanterns", Night(3)},
+      {7000, "the end card waits for a click", EndCard()},
   };
   const PlayResult run = PlayDemo(work, events, moments);
   ExpectCleanEndAndMoments(work, run, moments);
@@ -107,11 +119,11 @@ TEST(DemoHeadless, AYesLightsTheLanternsOneByOne) {
 
 TEST(DemoHeadless, ANoLeavesTheNightDark) {
   TempFolder work;
-  const std::string events = EventsUpToTheAnswer(510) + "4500 ldown 400 300\n4520 lup 400 300\n";
+  const std::string events = EventsUpToTheAnswer(510) + "5500 ldown 400 300\n5520 lup 400 300\n";
   const std::vector<Moment> moments = {
-      {2700, "the mouse lights up no", AskingWithHighlight(kNoLeft)},
-      {3300, "the night stays dark", Night(0)},
-      {4000, "the end card waits for a click", EndCard()},
+      {3700, "the mouse lights up no", AskingWithHighlight(kNoLeft)},
+      {4300, "the night stays dark", Night(0)},
+      {5000, "the end card waits for a click", EndCard()},
   };
   const PlayResult run = PlayDemo(work, events, moments);
   ExpectCleanEndAndMoments(work, run, moments);

@@ -206,6 +206,7 @@ int CScenarioInterpreter::OpWindowOpen(DWORD) {
       set->BeginMessage(window);
     }
   }
+  ClearDeferredSystemCallLatch();
   return Completed();
 }
 

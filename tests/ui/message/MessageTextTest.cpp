@@ -245,3 +245,22 @@ TEST_F(MessageTest, TwoBackslashesGiveOneAndABackslashTakesTheZero) {
   Frame();
   EXPECT_EQ(NewestLogText(*window_), Glyphs("A\\B") + Glyphs("C\\D"));
 }
+
+TEST_F(MessageTest, ReadMarksSwitchTheReadSkipState) {
+  rig_.Add("START", "MSGFLAGS d:10\nEND\n");
+  rig_.Run(3);
+  window_->SetTextSpeed(40);
+  rig_.interpreter->SetMessageRead(true);
+  const std::vector<BYTE> bytes = std::vector<BYTE>{8, 5, 0, 0, 0} + TextRun("ABCD");
+  StartMessage(bytes);
+  Frame();
+  // Not read before: read-skip stays on, typing keeps its pace, the mark is set.
+  EXPECT_EQ(rig_.interpreter->GetReadState(), 2);
+  EXPECT_TRUE(rig_.interpreter->GetMessageFlags()->Test(5));
+  EXPECT_EQ(window_->GetShownCount(), 2);
+  StartMessage(bytes);
+  Frame();
+  EXPECT_EQ(rig_.interpreter->GetReadState(), 3);
+  EXPECT_EQ(window_->GetShownCount(), 8);
+  EXPECT_TRUE(InstructionReleased());
+}

@@ -40,8 +40,7 @@ UINT CLayerManager::StretchLayerRect(int mode, int a, int left, int top, int rig
   return 1;
 }
 
-bool CLayerManager::PrepareBlend(int a, int b, RECT& srcRect, POINT& dst, CSurface*& src,
-                                 CSurface*& dstLayer) const {
+bool CLayerManager::PrepareBlend(int a, int b, RECT& srcRect, POINT& dst, CSurface*& src, CSurface*& dstLayer) const {
   src = ExactLayer(a);
   dstLayer = ExactLayer(b);
   if (src == nullptr || dstLayer == nullptr || src->BitsPerPixel() != 32 || dstLayer->BitsPerPixel() != 32)

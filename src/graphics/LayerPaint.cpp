@@ -77,8 +77,8 @@ void CLayerManager::PaintRect(int left, int top, int right, int bottom, HDC dc, 
     PaintRectFromSurface(*effectWorkSurface, effectRect, windowRect, POINT{0, 0}, dc, dst);
   if (scrollViewActive != 0) {
     if (const CSurface* view = ExactLayer(scrollViewLayer))
-      PaintRectFromSurface(*view, scrollViewRect, windowRect, POINT{scrollViewSourceRect.left, scrollViewSourceRect.top},
-                           dc, dst);
+      PaintRectFromSurface(*view, scrollViewRect, windowRect,
+                           POINT{scrollViewSourceRect.left, scrollViewSourceRect.top}, dc, dst);
   }
 }
 

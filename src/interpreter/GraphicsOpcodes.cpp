@@ -1,5 +1,6 @@
 // The opcodes that build the picture through the layer manager: layers,
-// pictures, copies, blends, filled boxes and save-slot thumbnails.
+// pictures, copies, blends, filled boxes and save-slot thumbnails; and the
+// main window's right-click and quick-key switches.
 #include <string>
 
 #include "app/LanguageTable.h"
@@ -141,5 +142,15 @@ int CScenarioInterpreter::OpSlotPicture(DWORD) {
   CLayerManager* layers = host.GetLayerManager();
   if (layers != nullptr && slot >= 0 && slot < CSystemSaveFile::kSlotCount && g_systemSaveFile.SlotHasData(slot))
     layers->DrawSaveThumbnail(slot, n, x, y);
+  return Completed();
+}
+
+int CScenarioInterpreter::OpRightClickSwitch(DWORD) {
+  host.SetRightClickSwitch(ReadByte() != 0);
+  return Completed();
+}
+
+int CScenarioInterpreter::OpQuickKeySwitch(DWORD) {
+  host.SetQuickKeySwitch(ReadByte());
   return Completed();
 }

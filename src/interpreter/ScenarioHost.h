@@ -24,6 +24,10 @@ class CScenarioHost {
   virtual CMessageWindowSet* GetMessageWindows() { return nullptr; }
   // The screen object the graphics opcodes draw through; null while there is none.
   virtual CLayerManager* GetLayerManager() { return nullptr; }
+  // The main window's switches: the right button acting on the game, and
+  // quick save (with 1, quick load too).
+  virtual void SetRightClickSwitch(bool /*on*/) {}
+  virtual void SetQuickKeySwitch(BYTE /*value*/) {}
   // The system-screen manager learns that a game was loaded.
   virtual void NotifyGameLoaded() = 0;
   // Stops the typing of every message window (a new scenario was loaded).

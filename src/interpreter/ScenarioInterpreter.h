@@ -269,6 +269,8 @@ class CScenarioInterpreter {
   int OpCopyRect(DWORD length);
   int OpFreeLayer(DWORD length);
   int OpSlotPicture(DWORD length);
+  int OpRightClickSwitch(DWORD length);
+  int OpQuickKeySwitch(DWORD length);
   // Completes the instruction; the handlers' common end.
   int Completed();
 

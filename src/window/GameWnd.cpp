@@ -314,3 +314,8 @@ bool CGameWnd::IsActiveWindow() const { return GetActiveWindow() == GetSafeHwnd(
 bool CGameWnd::IsShowingGame() const { return IsWindowVisible() && !IsIconic(); }
 
 bool CGameWnd::ClickEndsSkip() { return g_gameApp->clickEndsSkip != 0; }
+
+void CGameWnd::SetQuickKeySwitch(BYTE value) {
+  quickSaveEnabled = value != 0 ? 1 : 0;
+  if (value == 1) quickLoadEnabled = 1;
+}

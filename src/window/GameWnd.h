@@ -119,6 +119,8 @@ class CGameWnd : public CWnd, public CScenarioHost, public CClickRegionHost {
   bool IsSystemScreenOpen() override;
   bool IsMessageLogOpen() override { return logOpen != 0; }
   CLayerManager* GetLayerManager() override { return layers; }
+  void SetRightClickSwitch(bool on) override { rightClickOn = on ? 1 : 0; }
+  void SetQuickKeySwitch(BYTE value) override;
   void NotifyGameLoaded() override;
   void StopMessageTyping() override;
   void EndMessagesAndChoices() override;

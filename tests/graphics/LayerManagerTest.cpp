@@ -171,10 +171,10 @@ TEST(LayerManager, ChangesRepaintTheirRectangleMovedByTheScrollOffset) {
   rig.window.paints.clear();
 
   rig.layers.FillLayerRect(2, 0, 255, 0, 150, 80, 10, 10, 0);
-  rig.layers.FillLayerRect(3, 0, 255, 0, 0, 0, 10, 10, 0);  // not displayed: no repaint
-  rig.layers.FillLayerRect(2, 0, 255, 0, 50, 20, 100, 100, 0);  // partly above and left of the window
+  rig.layers.FillLayerRect(3, 0, 255, 0, 0, 0, 10, 10, 0);        // not displayed: no repaint
+  rig.layers.FillLayerRect(2, 0, 255, 0, 50, 20, 100, 100, 0);    // partly above and left of the window
   rig.layers.FillLayerRect(2, 0, 255, 0, 1500, 1000, 10, 10, 0);  // outside the window: no repaint
-  rig.layers.CopyLayerRect(3, 0, 0, 100, 100, 2, 890, 640);  // clipped by the window
+  rig.layers.CopyLayerRect(3, 0, 0, 100, 100, 2, 890, 640);       // clipped by the window
   rig.layers.ClearLayer(2, 0, 0, 0);
   const std::vector<RECT> expected{{50, 30, 60, 40}, {0, 0, 50, 70}, {790, 590, 800, 600}, {0, 0, 800, 600}};
   EXPECT_EQ(Describe(rig.window.paints), Describe(expected));
@@ -188,9 +188,7 @@ TEST(LayerManager, KeyedAndAlphaPicturesComposeOverTheDisplayedLayer) {
   Picture alpha = SolidPicture(100, 100, kWhite, true);
   FillPicture(alpha, 0, 0, 100, 50, kWhite, 0);      // top half transparent
   FillPicture(alpha, 0, 50, 100, 100, kWhite, 128);  // bottom half half opaque
-  rig.AddImages({{"BG.FUL", Full(SolidPicture(800, 600, kBlue))},
-                 {"KEY.FUL", Full(keyed)},
-                 {"HALF.RAW", Raw(alpha)}});
+  rig.AddImages({{"BG.FUL", Full(SolidPicture(800, 600, kBlue))}, {"KEY.FUL", Full(keyed)}, {"HALF.RAW", Raw(alpha)}});
   ASSERT_TRUE(rig.layers.LoadLayerImage(0, "BG.FUL"));
   ASSERT_TRUE(rig.layers.LoadLayerImage(10, "KEY.FUL"));
   ASSERT_TRUE(rig.layers.LoadLayerImage(11, "HALF.RAW"));
@@ -245,7 +243,7 @@ TEST(LayerManager, BlendsFollowTheirArithmetic) {
 
 TEST(LayerManager, TransparentBlendSkipsMaskedPixelsAndNeedsTransparency) {
   LayerRig rig;
-  ASSERT_EQ(rig.layers.CreateLayer(2, 4, 1), 1u);  // masked, transparent black
+  ASSERT_EQ(rig.layers.CreateLayer(2, 4, 1), 1u);             // masked, transparent black
   rig.layers.FillLayerRect(2, 255, 255, 255, 0, 0, 2, 1, 0);  // two opaque white pixels
   ASSERT_EQ(rig.layers.CreateLayer(3, 4, 1), 1u);
   rig.layers.ClearLayer(3, 0, 0, 255);

@@ -83,9 +83,9 @@ TEST(GraphicsOpcodes, TransferTypes) {
   struct Case {
     const char* name;
     const char* type;
-    const char* level;  // the extra operand of types 20 and 21
-    DWORD atKeyedHalf;  // window (120, 150): under the keyed picture's transparent half
-    DWORD atOpaqueHalf; // window (170, 150)
+    const char* level;   // the extra operand of types 20 and 21
+    DWORD atKeyedHalf;   // window (120, 150): under the keyed picture's transparent half
+    DWORD atOpaqueHalf;  // window (170, 150)
   };
   const Case cases[] = {
       {"type_0_copies_opaquely", "b:0", "", 0, kRed},
@@ -112,7 +112,8 @@ TEST(GraphicsOpcodes, TransferTypes) {
 }
 
 TEST_F(GraphicsOpcodeTest, LayersAreCreatedFilledStretchedFreedAndHidden) {
-  RunToTheWait("VRAM v:3 v:10 v:10\n"
+  RunToTheWait(
+      "VRAM v:3 v:10 v:10\n"
       "FILL v:3 b:255 b:0 b:0\n"
       "FILL v:0 b:0 b:0 b:255\n"
       "SHOWLAYER v:0 v:0 v:0\n"
@@ -161,8 +162,8 @@ TEST(ScaledEffectDuration, ScalesTowardZeroByTheEffectSpeed) {
     LONG duration;
     LONG expected;
   };
-  for (const Case& c : {Case{0, 1000, 1000}, Case{50, 333, 166}, Case{100, 5000, 0}, Case{50, -7, -3},
-                        Case{1, 1 << 29, 531502202}}) {
+  for (const Case& c :
+       {Case{0, 1000, 1000}, Case{50, 333, 166}, Case{100, 5000, 0}, Case{50, -7, -3}, Case{1, 1 << 29, 531502202}}) {
     g_systemSaveFile.SetSetting(CSystemSaveFile::effectSpeed, c.speed);
     EXPECT_EQ(rig.Interp().ScaleEffectDuration(c.duration, true), c.expected) << int{c.speed} << " " << c.duration;
   }
@@ -177,24 +178,23 @@ TEST(ScaledEffectDuration, ScalesTowardZeroByTheEffectSpeed) {
 
 class SaveThumbnailTest : public GraphicsOpcodeTest {
  protected:
-  void SetUp() override {
-    ASSERT_TRUE(g_systemSaveFile.Open((saveFolder.SystemPath() + "ZORBALUN.SAV").c_str()));
-  }
+  void SetUp() override { ASSERT_TRUE(g_systemSaveFile.Open((saveFolder.SystemPath() + "ZORBALUN.SAV").c_str())); }
   void TearDown() override { g_systemSaveFile.Close(); }
 
   TempFolder saveFolder;
 };
 
 TEST_F(SaveThumbnailTest, ASaveRecordCarriesTheScreensThumbnailAndSlotPicDrawsItBack) {
-  RunToTheWait("FILL v:0 b:0 b:0 b:255\n"
-               "BOX v:0 b:255 b:0 b:0 b:0 v:0 v:0 v:400 v:300\n"
-               "SHOWLAYER v:0 v:0 v:0\n"
-               "TIMER v:1000\nWAITTIMER\n"
-               "VRAM v:20 v:200 v:100\n"
-               "FILL v:20 b:0 b:255 b:0\n"
-               "SLOTPIC v:7 v:20 v:10 v:5\n"
-               "SLOTPIC v:8 v:20 v:100 v:5\n"
-               "END\n");
+  RunToTheWait(
+      "FILL v:0 b:0 b:0 b:255\n"
+      "BOX v:0 b:255 b:0 b:0 b:0 v:0 v:0 v:400 v:300\n"
+      "SHOWLAYER v:0 v:0 v:0\n"
+      "TIMER v:1000\nWAITTIMER\n"
+      "VRAM v:20 v:200 v:100\n"
+      "FILL v:20 b:0 b:255 b:0\n"
+      "SLOTPIC v:7 v:20 v:10 v:5\n"
+      "SLOTPIC v:8 v:20 v:100 v:5\n"
+      "END\n");
   ASSERT_TRUE(rig.Interp().SaveGame(7));
   std::array<BYTE, kThumbnailPixelsSize> stored{};
   ASSERT_TRUE(g_systemSaveFile.ReadSlotThumbnail(7, stored));

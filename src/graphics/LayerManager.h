@@ -11,10 +11,13 @@
 
 #include <array>
 #include <memory>
+#include <mutex>
 
 #include "graphics/Surface.h"
+#include "platform/api/GdiRegion.h"
 #include "platform/api/WinTypes.h"
 
+class CArchiveSet;
 class CGraphicsArchiveSet;
 class CMessageWindowSet;
 
@@ -83,6 +86,39 @@ class CLayerManager {
   // A new surface holding the current view (the caller owns it), or null.
   std::unique_ptr<CSurface> CaptureScreen() const;
 
+  // Screen effects (graphics/effects). Each runs synchronously inside the
+  // call, busy-waiting on the millisecond clock and painting its steps
+  // straight to the window; FadeScreenAsync alone runs on a thread of its own.
+  void Transition(int srcLayer, int x, int y, int w, int h, int dstX, int dstY, int durationMs, int extra1,
+                  int extra2, int extra3, int extra4, int number);
+  void FadeScreen(int durationMs, int layer, BYTE red, BYTE green, BYTE blue);
+  void FadeScreenAsync(int durationMs, int layer, BYTE red, BYTE green, BYTE blue);
+  void CrossfadeSurface(CSurface* source, int x, int y, int w, int h, int dstX, int dstY, int durationMs,
+                        int noSkip);
+  void CrossfadeSequence(CSurface** pictures, int* durationsMs, int count);
+  void RuleTransition(int variant, int srcLayer, int time1, int flag, int time2, const char* ruleName);
+  // Nearest-neighbour scaling of an area of an 8-bit image to outWidth x outHeight bytes.
+  static bool ScaleRule(const BYTE* image, BYTE* out, const RECT* area, int stride, int outWidth, int outHeight);
+  // Where rule images are read from (the "DATA" archive set).
+  void SetDataSet(CArchiveSet* set) { dataSet = set; }
+
+  // Scroll view and shake, stepped by the frame update.
+  void TickViewMotion(DWORD now);
+  BYTE StartScrollView(int mode, int layer, RECT region, RECT view, POINT start, POINT end, int duration);
+  void TickScrollView(DWORD now);
+  void MoveScrollView(int dx, int dy, bool compose);
+  void FinishScrollView();
+  bool ScrollViewHitTest(POINT point);
+  void ScrollViewDrag(WPARAM flags, POINT point);
+  bool StartShake(int count, int amplitudeX, int amplitudeY, int duration);
+  void TickShake(DWORD now);
+  int ResetViewModes(int code);
+  bool IsScrollViewActive() const { return scrollViewActive != 0; }
+
+  // Held by Present and by each access of the threaded fade to the layers, so
+  // the fade's thread and the window thread's paints never meet in a layer.
+  std::recursive_mutex effectLock;
+
   // Fields the effects, the scroll view, the shake and the layer text work
   // with; each is set by the operations that own it.
   BYTE mmxFlag = 0;
@@ -141,7 +177,7 @@ class CLayerManager {
   int scrollViewWidth = 0;
   int scrollViewHeight = 0;
   int scrollViewDuration = 0;
-  int scrollViewLastTime = 0;
+  DWORD scrollViewLastTime = 0;
   int scrollViewProgress = 0;
   POINT scrollViewApplied{};
   BYTE scrollViewActive = 0;
@@ -176,6 +212,50 @@ class CLayerManager {
   void PaintRectFromLayer(const RECT& windowRect, HDC dc, POINT dst);
   void PaintRectFromSurface(const CSurface& surface, const RECT& area, const RECT& windowRect, POINT sourceOrigin,
                             HDC dc, POINT dst);
+
+  // The effects' own steps (graphics/effects).
+  bool SetUpEffectGeometry(CSurface& destination, const CSurface& source, int x, int y, int w, int h, int dstX,
+                           int dstY);
+  void RunTransitionEffect(HDC dc, int number, int D, int extra1, int extra2, int extra3, int extra4);
+  RECT EffectDestRect() const;
+  RECT EffectWindowRect() const;
+  void PresentEffectRect(HDC dc, const RECT& layerRect);
+  void CopyEffectRect(const RECT& part);
+  void RedrawEffectRect();
+  void EffectDissolve(HDC dc, int D);
+  void EffectWipeHorizontal(HDC dc, int D, int flag);
+  void EffectWipeVertical(HDC dc, int D, int flag);
+  void EffectWipe(HDC dc, int D, int flag, bool rows);
+  void EffectRandomEdgeWipeH(HDC dc, int D, int flag);
+  void EffectRandomEdgeWipeV(HDC dc, int D, int flag);
+  void EffectRandomEdgeWipe(HDC dc, int D, int flag, bool rows);
+  void EffectMosaicIn(HDC dc, int D, int flag);
+  void EffectMosaicOut(HDC dc, int D, int flag);
+  void DrawMosaicLevel(int blockSize, int flag);
+  void EffectBlinds(HDC dc, int D, int period, int step, BYTE flag);
+  void EffectSlidingStrips(HDC dc, int D, int period, int step, BYTE flag);
+  void EffectCrossfade(HDC dc, int D);
+  void EffectCentreSplit(HDC dc, int D, int mode);
+  void EffectSteppedStrips(HDC dc, int D, int stripWidth, int growStep, int direction, int delay, BYTE flag);
+  void RevealRegion(HDC dc, HDC memoryDc, HRGN region);
+  void AddAxisStrip(HRGN region, bool& first, bool rows, int a, int b) const;
+  void RunFade(int durationMs, int layer, BYTE red, BYTE green, BYTE blue, bool threaded);
+  void RunRuleTransition(CSurface* displayed, int variant, CSurface* source, int time1, int flag, int time2,
+                         const char* ruleName);
+  void RuleTransition0(HDC dc, int time1, int flag, const char* ruleName);
+  void RuleTransition1(HDC dc, int time1, int flag, const char* ruleName);
+  void RuleTransition2(HDC dc, int time1, int flag, int time2, const char* ruleName);
+  bool SetUpRuleRun(const char* ruleName, HDC& memoryDc);
+  bool LoadRule(const char* ruleName);
+  template <typename Pass>
+  void RunRuleFrames(HDC dc, HDC memoryDc, DWORD total, Pass pass);
+  void EndRuleRun(HDC memoryDc, bool keepImages);
+  // The message windows drawn over a picture of the area (0, 0 of the picture
+  // being the area's top-left).
+  void ComposeMessageWindows(CSurface& picture, const RECT& area);
+  void EndScrollView(bool complete);
+  void ShakeStep();
+  CArchiveSet* dataSet = nullptr;  // not owned
 
   BYTE shown = 0;
   int displayedLayer = 0;

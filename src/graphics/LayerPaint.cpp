@@ -45,6 +45,8 @@ void CLayerManager::PaintShaking(HDC dc) {
 }
 
 void CLayerManager::Present(HDC dc, RECT rect, POINT at) {
+  // The threaded fade reads and writes the displayed layer on its own thread.
+  std::lock_guard<std::recursive_mutex> guard(effectLock);
   const CSurface* layer = CurrentLayer();
   if (layer == nullptr) return;
   // An effect presents its own steps: the raw layer, nothing composed over it.

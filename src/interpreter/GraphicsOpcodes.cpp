@@ -99,8 +99,16 @@ int CScenarioInterpreter::OpTransfer(DWORD) {
       (layers->*blend)(t.source, t.x, t.y, t.width, t.height, t.sixth, t.dx, t.dy, level);
     }
   }
-  // The other types are the screen transitions, which run with their effects.
-  if (copy != nullptr) (layers->*copy)(t.source, t.x, t.y, t.width, t.height, t.sixth, t.dx, t.dy);
+  if (copy != nullptr) {
+    (layers->*copy)(t.source, t.x, t.y, t.width, t.height, t.sixth, t.dx, t.dy);
+  } else if (type >= 2 && type <= 29 && type != 20 && type != 21) {
+    // The screen transitions: type - 2 is the transition's number, the sixth
+    // value its duration; it runs to its end before the instruction completes.
+    LONG extras[4] = {};
+    ReadTransitionExtras(type, extras);
+    layers->Transition(t.source, t.x, t.y, t.width, t.height, t.dx, t.dy, t.sixth, extras[0], extras[1], extras[2],
+                       extras[3], type - 2);
+  }
   return Completed();
 }
 

@@ -53,6 +53,25 @@ class CScenarioHost {
   virtual bool IsScrollViewActive() { return false; }
   // A click has told the running scroll view to finish.
   virtual bool IsScrollViewFinishing() { return false; }
+  // The threaded fade (FADE2): the main window keeps rightClickOn and clears
+  // it, and leaves the completion to its frame update; the running flag is set
+  // before the fade's thread starts and cleared by the thread at its end.
+  virtual void HoldForThreadedFade() {}
+  virtual void SetThreadedFadeRunning(bool /*running*/) {}
+  virtual bool IsQuitConfirmed() { return false; }
+  // The whole screen redrawn at once.
+  virtual void RedrawScreen() {}
+  // The frame update, as the music transitions' worker runs it.
+  virtual void RunFrameUpdate(DWORD /*now*/) {}
+  // The music around the effects, as the sound opcodes play it: a fade-out,
+  // the start of the transition's music (its CD track, or from the current
+  // music when the track is 0), a stop of the music and of the CD music, and
+  // whether the music of the given mode still fades in (or out).
+  virtual void FadeOutMusic(LONG /*durationMs*/) {}
+  virtual void StartMusicForTransition(LONG /*durationMs*/, bool /*loop*/, LONG /*cdTrack*/) {}
+  virtual void StopMusic() {}
+  virtual void StopCdMusic() {}
+  virtual bool IsMusicFading(BYTE /*musicMode*/, bool /*fadingIn*/) { return false; }
   // Characters shown so far in the message windows, and a new count to show.
   virtual DWORD GetShownCharacterCount() { return 0; }
   virtual void SetShownCharacterCount(DWORD /*count*/) {}

@@ -274,6 +274,24 @@ class CScenarioInterpreter {
   // Completes the instruction; the handlers' common end.
   int Completed();
 
+  // Effect handlers (GraphicsEffectOpcodes.cpp): fades, the music
+  // transitions, rule transitions, scroll views and shakes.
+  int OpFade(DWORD length);
+  int OpFade2(DWORD length);
+  int OpTransitionWithMusic(DWORD length);
+  int OpTransitionMusicOut(DWORD length);
+  int OpRuleTransition(DWORD length);
+  int OpScrollView(DWORD length);
+  int OpShake(DWORD length);
+  // The extra operands a transfer type carries (two or four, else none).
+  void ReadTransitionExtras(BYTE type, LONG extras[4]);
+  // The fade on the effect thread, with the music faded out first.
+  void StartThreadedFade(DWORD duration, BYTE red, BYTE green, BYTE blue);
+  // A transition while a worker thread keeps the frame update going until
+  // the music has faded in (argument 1: the music starts with the track, once
+  // 0 looping) or out (argument 2).
+  void RunMusicTransition(BYTE type, const LONG values[8], const LONG extras[4], int argument, LONG once, LONG track);
+
   // Flow handlers (opcode table).
   int OpJumpScenario(DWORD length);
   int OpCallScenario(DWORD length);

@@ -132,6 +132,7 @@ int CGameWnd::OnCreate(CREATESTRUCTA*) {
   if (!BuildGraphicsSet()) return ShowGraphicsArchiveFailure();
   layers->SetGraphicsSet(graphicsSet);
   BuildArchiveSets();
+  layers->SetDataSet(dataSet);
   g_gameApp->HasMusicArchive();
   if (g_gameApp->fullScreen) ShowWindow(SW_SHOW);
   char savePath[260];

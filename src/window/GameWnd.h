@@ -6,6 +6,7 @@
 
 #include <atomic>
 #include <memory>
+#include <mutex>
 
 #include "interpreter/ScenarioHost.h"
 #include "platform/api/Accelerators.h"
@@ -146,6 +147,12 @@ class CGameWnd : public CWnd, public CScenarioHost, public CClickRegionHost {
   bool IsSoundAvailable() override { return GetSoundManager() != nullptr; }
   bool IsSoundSlotPlaying(int slot) override;
   void RestartSound() override;
+  // The threaded fade and the music transitions (GameWndEffects.cpp).
+  void HoldForThreadedFade() override;
+  void SetThreadedFadeRunning(bool running) override;
+  bool IsQuitConfirmed() override { return quitConfirmed != 0; }
+  void RedrawScreen() override;
+  void RunFrameUpdate(DWORD now) override { FrameUpdate(now); }
 
   // What the click regions ask of their host (GameWndRegions.cpp).
   CFlagTable* RegionFlags() override;
@@ -273,6 +280,8 @@ class CGameWnd : public CWnd, public CScenarioHost, public CClickRegionHost {
   BYTE simulatedClick = 0;
   BYTE voiceResumeWait = 0;
   std::atomic<BYTE> fadeThreadRunning{0};
+  // Held by the frame update, on whichever thread runs it.
+  std::recursive_mutex frameLock;
   BYTE fadeSavedRightClick = 0, fadeCompletionPending = 0;
   int lastMouseX = -1, lastMouseY = -1;
   BYTE appActive = 1;

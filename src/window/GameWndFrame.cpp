@@ -1,4 +1,5 @@
 #include "app/GameApp.h"
+#include "graphics/LayerManager.h"
 #include "interpreter/ScenarioInterpreter.h"
 #include "platform/api/Window.h"
 #include "screens/SystemScreenManager.h"
@@ -21,8 +22,12 @@ void CGameWnd::MouseTick(DWORD, DWORD) {
   }
 }
 
-void CGameWnd::FrameUpdate(DWORD) {
+void CGameWnd::FrameUpdate(DWORD now) {
   if (!IsShowingGame()) return;
+  // The music transitions run this on a worker thread while the window
+  // thread's transition holds the lock for each of its steps.
+  std::lock_guard<std::recursive_mutex> guard(frameLock);
+  if (layers) layers->TickViewMotion(now);
   FinishThreadedFade();
   // The screens run on game time, which stands still in the background.
   if (appActive && screens) screens->Tick(g_gameApp->lastIdleTime - g_gameApp->inactiveTotal);

@@ -96,7 +96,7 @@ TEST(GraphicsOpcodes, TransferTypes) {
       {"type_20_at_0_draws_nothing", "b:20", " v:0", kBlue, kBlue},
       {"type_21_at_300_copies_keyed", "b:21", " v:300", kBlue, kRed},
       {"type_21_at_128_blends_keyed", "b:21", " v:128", kBlue, LevelBlendRgb(kRed, kBlue, 128)},
-      {"type_5_a_transition_draws_nothing_yet", "b:5", "", kBlue, kBlue},
+      {"type_5_is_a_wipe_that_ends_in_the_opaque_copy", "b:5", "", 0, kRed},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);

@@ -6,6 +6,9 @@
 // points to one of these.
 #pragma once
 
+#include <optional>
+#include <vector>
+
 #include "platform/api/GdiBitmap.h"
 #include "platform/api/GdiBrush.h"
 #include "platform/api/GdiTypes.h"
@@ -35,6 +38,13 @@ struct HDC__ {
   HBITMAP Bitmap() const { return bitmap_; }
   HBRUSH Brush() const { return brush_; }
   HFONT Font() const { return font_; }
+  // The clip region's rectangles (target coordinates, not overlapping), or
+  // null when the context draws unclipped.
+  const std::vector<RECT>* ClipRects() const { return clip_ ? &*clip_ : nullptr; }
+  void SetClipRects(const std::vector<RECT>* rects) {
+    if (rects) clip_ = *rects;
+    else clip_.reset();
+  }
 
   COLORREF textColor = 0;            // black
   COLORREF bkColor = 0x00FFFFFF;     // white
@@ -46,6 +56,7 @@ struct HDC__ {
   HBITMAP bitmap_ = nullptr;
   HBRUSH brush_ = nullptr;
   HFONT font_ = nullptr;
+  std::optional<std::vector<RECT>> clip_;
 };
 
 using CDeviceContext = HDC__;

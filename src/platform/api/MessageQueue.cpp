@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <atomic>
+#include <thread>
 
 #include "platform/api/Clock.h"
 #include "platform/api/KeyState.h"
@@ -17,6 +18,8 @@ namespace {
 using Lock = std::lock_guard<std::recursive_mutex>;
 
 std::atomic<IWindowBackend*> g_backend{nullptr};
+// The thread that installed the backend: the only one that may take its events.
+std::atomic<std::thread::id> g_backendThread{};
 
 bool IsEmpty(const RECT& r) { return r.right <= r.left || r.bottom <= r.top; }
 
@@ -171,7 +174,10 @@ DWORD IdleWaitLimit() {
 
 }  // namespace
 
-void SetWindowBackend(IWindowBackend* backend) { g_backend.store(backend); }
+void SetWindowBackend(IWindowBackend* backend) {
+  g_backendThread.store(std::this_thread::get_id());
+  g_backend.store(backend);
+}
 IWindowBackend* GetWindowBackend() { return g_backend.load(); }
 
 BOOL PostMessageA(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam) {
@@ -342,6 +348,12 @@ BOOL KillTimer(HWND hwnd, UINT_PTR id) {
 }
 
 void PumpPlatformEvents() {
+  // A busy loop on another thread (the threaded fade) leaves the events to
+  // the window thread and only gives way to it.
+  if (std::this_thread::get_id() != g_backendThread.load()) {
+    std::this_thread::yield();
+    return;
+  }
   if (IWindowBackend* backend = g_backend.load()) backend->PumpForBusyLoop();
 }
 

@@ -33,7 +33,8 @@ DWORD GetMessageTime();
 
 // Takes in the backend's pending events (updating the key table) without
 // dispatching anything: what a busy-waiting effect calls so input still
-// reaches it. On the headless backend each call is one millisecond.
+// reaches it. On the headless backend each call is one millisecond. Only the
+// thread that installed the backend pumps; on any other thread it only yields.
 void PumpPlatformEvents();
 // The message loop's wait between two idle passes: up to 1 ms for an event
 // (the headless backend moves its clock by its step instead).

@@ -385,6 +385,12 @@ std::vector<SampledRow> SampleArea(const CGdiBitmap& dst, const StretchGeometry&
 
 RECT Changed(int x, int y, int w, int h) { return RECT{x, y, x + w, y + h}; }
 
+RECT Bounds(const RECT& a, const RECT& b) {
+  if (a.right <= a.left || a.bottom <= a.top) return b;
+  return RECT{std::min(a.left, b.left), std::min(a.top, b.top), std::max(a.right, b.right),
+              std::max(a.bottom, b.bottom)};
+}
+
 }  // namespace
 
 BOOL BitBlt(HDC dstDc, int x, int y, int width, int height, HDC srcDc, int srcX, int srcY, DWORD code) {
@@ -407,9 +413,26 @@ BOOL BitBlt(HDC dstDc, int x, int y, int width, int height, HDC srcDc, int srcX,
     }
   }
   if (width <= 0 || height <= 0) return TRUE;
-  if (!ClipTransfer(*dst, x, y, width, height, src, srcX, srcY)) return TRUE;
-  Transfer(*dst, x, y, width, height, src, srcX, srcY, rop, rop.kind == RopKind::kPattern ? PatternValue(dstDc, *dst) : 0);
-  dstLock.MarkChanged(Changed(x, y, width, height));
+  const std::uint32_t pattern = rop.kind == RopKind::kPattern ? PatternValue(dstDc, *dst) : 0;
+  const std::vector<RECT>* clip = dstDc->ClipRects();
+  if (clip == nullptr) {
+    if (!ClipTransfer(*dst, x, y, width, height, src, srcX, srcY)) return TRUE;
+    Transfer(*dst, x, y, width, height, src, srcX, srcY, rop, pattern);
+    dstLock.MarkChanged(Changed(x, y, width, height));
+    return TRUE;
+  }
+  // With a clip region each of its rectangles takes its part of the transfer.
+  RECT changed{};
+  for (const RECT& part : *clip) {
+    int px = std::max(x, part.left), py = std::max(y, part.top);
+    int pw = std::min(x + width, part.right) - px, ph = std::min(y + height, part.bottom) - py;
+    if (pw <= 0 || ph <= 0) continue;
+    int psx = srcX + (px - x), psy = srcY + (py - y);
+    if (!ClipTransfer(*dst, px, py, pw, ph, src, psx, psy)) continue;
+    Transfer(*dst, px, py, pw, ph, src, psx, psy, rop, pattern);
+    changed = Bounds(changed, Changed(px, py, pw, ph));
+  }
+  dstLock.MarkChanged(changed);
   return TRUE;
 }
 

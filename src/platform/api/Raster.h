@@ -2,7 +2,8 @@
 // Supported operations: SRCCOPY, SRCAND, SRCPAINT, PATCOPY, PATINVERT and
 // BLACKNESS; any other code fails. Stretching honours the destination's
 // stretch mode: HALFTONE averages the covered source area (on direct-colour
-// targets), every other mode samples the nearest source pixel.
+// targets), every other mode samples the nearest source pixel. BitBlt and
+// PatBlt keep to the destination context's clip region (GdiRegion.h).
 #pragma once
 
 #include "platform/api/DeviceContext.h"

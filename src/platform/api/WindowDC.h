@@ -4,6 +4,7 @@
 #pragma once
 
 #include "platform/api/DeviceContext.h"
+#include "platform/api/GdiRegion.h"
 #include "platform/api/Window.h"
 
 class CWindowDC final : public HDC__ {
@@ -32,3 +33,11 @@ int ReleaseDC(HWND hwnd, HDC dc);
 // Takes the update rectangle into the paint record and validates it.
 HDC BeginPaint(HWND hwnd, PAINTSTRUCT* paint);
 BOOL EndPaint(HWND hwnd, const PAINTSTRUCT* paint);
+
+// Moves the pixels of the window's scroll rectangle (null: the client area) by
+// (dx, dy), changing only pixels inside the clip rectangle (null: the client
+// area). The part of the clip rectangle that no moved pixel covers goes to
+// `update` and `updateRect` when given; nothing is invalidated. Returns the
+// kind of that region.
+int ScrollWindowEx(HWND hwnd, int dx, int dy, const RECT* scroll, const RECT* clip, HRGN update, RECT* updateRect,
+                   UINT flags);

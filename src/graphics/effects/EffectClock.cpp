@@ -1,0 +1,25 @@
+#include "graphics/effects/EffectClock.h"
+
+#include "platform/api/Clock.h"
+#include "platform/api/MessageQueue.h"
+
+namespace effect_clock {
+
+DWORD Now() { return timeGetTime(); }
+
+DWORD Deadline(DWORD t0, long long numerator, long long factor, long long divisor) {
+  if (divisor == 0) return t0;
+  const auto offset = static_cast<LONG>(numerator * factor / divisor);
+  return t0 + static_cast<DWORD>(offset);
+}
+
+DWORD Spin() {
+  PumpPlatformEvents();
+  return timeGetTime();
+}
+
+void WaitUntil(DWORD deadline) {
+  while (timeGetTime() < deadline) PumpPlatformEvents();
+}
+
+}  // namespace effect_clock

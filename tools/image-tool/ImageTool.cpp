@@ -35,7 +35,7 @@ ByteVector EncodeRule(const Picture& p) {
     const std::uint8_t* px = p.bgra.data() + i * 4;
     grey[i] = static_cast<std::uint8_t>((px[2] * 299 + px[1] * 587 + px[0] * 114) / 1000);
   }
-  return picture_files::EncodeBmpGrey8(p.width, p.height, grey);
+  return picture_files::EncodeRuleImage(p.width, p.height, grey);
 }
 
 // A hit mask keeps the index values of a palette picture; any other picture

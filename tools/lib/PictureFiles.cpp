@@ -185,8 +185,9 @@ ByteVector EncodeBmp24(const Picture& picture) {
   return v;
 }
 
-ByteVector EncodeBmpGrey8(int width, int height, std::span<const std::uint8_t> values) {
-  const std::size_t stride = (static_cast<std::size_t>(width) + 3) / 4 * 4;
+namespace {
+
+ByteVector Grey8WithRowBytes(int width, int height, std::span<const std::uint8_t> values, std::size_t stride) {
   ByteVector v = BmpHeaders(width, height, 8, stride, 256);
   for (int i = 0; i < 256; ++i) {
     const auto g = static_cast<std::uint8_t>(i);
@@ -199,6 +200,16 @@ ByteVector EncodeBmpGrey8(int width, int height, std::span<const std::uint8_t> v
     v.resize(start + stride, 0);
   }
   return v;
+}
+
+}  // namespace
+
+ByteVector EncodeBmpGrey8(int width, int height, std::span<const std::uint8_t> values) {
+  return Grey8WithRowBytes(width, height, values, (static_cast<std::size_t>(width) + 3) / 4 * 4);
+}
+
+ByteVector EncodeRuleImage(int width, int height, std::span<const std::uint8_t> values) {
+  return Grey8WithRowBytes(width, height, values, static_cast<std::size_t>(width));
 }
 
 }  // namespace picture_files

@@ -23,5 +23,9 @@ ByteVector EncodePng(const Picture& picture, bool asPalette = false);
 ByteVector EncodeBmp24(const Picture& picture);
 // 8-bit grey BMP of one byte per pixel (top-down input).
 ByteVector EncodeBmpGrey8(int width, int height, std::span<const std::uint8_t> values);
+// A rule image: the same headers and grey palette, but rows of exactly width
+// bytes with no padding, as the program reads them (for a width that is a
+// multiple of 4 the two are the same file).
+ByteVector EncodeRuleImage(int width, int height, std::span<const std::uint8_t> values);
 
 }  // namespace picture_files

@@ -1,5 +1,6 @@
 #include "screens/MainWindowScreenHost.h"
 
+#include "graphics/LayerManager.h"
 #include "window/CursorManager.h"
 #include "window/GameWnd.h"
 
@@ -25,4 +26,11 @@ void CMainWindowScreenHost::DisableQuickKeys() {
   if (!g_gameWnd) return;
   g_gameWnd->quickLoadEnabled = 0;
   g_gameWnd->quickSaveEnabled = 0;
+}
+
+bool CMainWindowScreenHost::CrossfadeSequence(CSurface** pictures, int* durationsMs, int count) {
+  CLayerManager* layers = g_gameWnd ? g_gameWnd->GetLayers() : nullptr;
+  if (!layers) return false;
+  layers->CrossfadeSequence(pictures, durationsMs, count);
+  return true;
 }

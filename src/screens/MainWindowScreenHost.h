@@ -14,4 +14,5 @@ class CMainWindowScreenHost : public CScreenHost {
   bool IsQuickSaveEnabled() override;
   bool IsQuickLoadEnabled() override;
   void DisableQuickKeys() override;
+  bool CrossfadeSequence(CSurface** pictures, int* durationsMs, int count) override;
 };

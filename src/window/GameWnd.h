@@ -195,6 +195,7 @@ class CGameWnd : public CWnd, public CScenarioHost, public CClickRegionHost {
   virtual void PassInputToLog(UINT message, WPARAM wParam, POINT screenPoint);
   // The scroll view of the screen object.
   bool IsScrollViewActive() override;
+  bool IsScrollViewFinishing() override;
   virtual void ArmScrollDrag(POINT point);
   virtual void DragScrollView(WPARAM flags, POINT point);
   virtual void FinishScrollView();

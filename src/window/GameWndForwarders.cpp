@@ -1,6 +1,6 @@
 // The main window's calls into its subsystems. The system screens are
-// forwarded to their manager, the message windows and their log to the set
-// the screen object owns. The scroll view of the screen object, the movie player, CD audio, the mixer
+// forwarded to their manager, the message windows with their log and the
+// scroll view to the screen object. The movie player, CD audio, the mixer
 // lines, the audio front-end and the property sheets are not owned by this
 // window yet: each answers the way the window's forwarders answer when their
 // object does not exist, so the input, commands and activation run their full
@@ -144,11 +144,20 @@ void CGameWnd::PassInputToLog(UINT message, WPARAM wParam, POINT screen) {
   }
 }
 
-bool CGameWnd::IsScrollViewActive() { return false; }
-void CGameWnd::ArmScrollDrag(POINT) {}
-void CGameWnd::DragScrollView(WPARAM, POINT) {}
-void CGameWnd::FinishScrollView() {}
-void CGameWnd::ResetViewModes() {}
+bool CGameWnd::IsScrollViewActive() { return layers && layers->IsScrollViewActive(); }
+bool CGameWnd::IsScrollViewFinishing() { return layers && layers->scrollViewFinishing != 0; }
+void CGameWnd::ArmScrollDrag(POINT point) {
+  if (layers) layers->ScrollViewHitTest(point);
+}
+void CGameWnd::DragScrollView(WPARAM flags, POINT point) {
+  if (layers) layers->ScrollViewDrag(flags, point);
+}
+void CGameWnd::FinishScrollView() {
+  if (layers) layers->FinishScrollView();
+}
+void CGameWnd::ResetViewModes() {
+  if (layers) layers->ResetViewModes(255);
+}
 void CGameWnd::StopAnimations() {}
 
 BYTE CGameWnd::GetMovieState() { return kNoMovie; }

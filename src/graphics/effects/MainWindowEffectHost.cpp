@@ -1,7 +1,9 @@
 #include "graphics/effects/MainWindowEffectHost.h"
 
 #include "interpreter/ScenarioInterpreter.h"
+#include "screens/SystemScreenManager.h"
 #include "window/GameWnd.h"
+#include "window/KeyStateMap.h"
 
 void CMainWindowEffectHost::CompleteInstruction() {
   if (g_gameWnd) g_gameWnd->ResumeInterpreter();
@@ -14,7 +16,11 @@ int CMainWindowEffectHost::ScaleTransitionDuration(int durationMs) {
 
 bool CMainWindowEffectHost::IsQuitConfirmed() { return g_gameWnd && g_gameWnd->quitConfirmed != 0; }
 
-bool CMainWindowEffectHost::IsConfirmPressed() { return CEffectHost::IsConfirmPressed(); }
+bool CMainWindowEffectHost::IsConfirmPressed() { return g_keyStateMap && g_keyStateMap->IsConfirmPressed(); }
+
+CSurface* CMainWindowEffectHost::GetBackgroundSnapshot() {
+  return g_gameWnd && g_gameWnd->screens ? g_gameWnd->screens->GetBackgroundSnapshot() : nullptr;
+}
 
 void CMainWindowEffectHost::LockFrame() {
   if (g_gameWnd) g_gameWnd->frameLock.lock();

@@ -1,5 +1,5 @@
-// The effect host that the game runs with: the main window, its interpreter
-// and the key-state map, as far as each exists.
+// The effect host that the game runs with: the main window, its interpreter,
+// the system screens' snapshot and the key-state map, as far as each exists.
 #pragma once
 
 #include "graphics/effects/EffectHost.h"
@@ -10,6 +10,7 @@ class CMainWindowEffectHost : public CEffectHost {
   int ScaleTransitionDuration(int durationMs) override;
   bool IsQuitConfirmed() override;
   bool IsConfirmPressed() override;
+  CSurface* GetBackgroundSnapshot() override;
   void LockFrame() override;
   void UnlockFrame() override;
 };

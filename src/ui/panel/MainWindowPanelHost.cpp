@@ -62,3 +62,9 @@ CArchiveSet* CMainWindowPanelHost::GetVoiceArchives() { return g_gameWnd ? g_gam
 CScenarioInterpreter* CMainWindowPanelHost::GetInterpreter() {
   return g_gameWnd ? g_gameWnd->GetInterpreter() : nullptr;
 }
+
+void CMainWindowPanelHost::CrossfadeSurface(CSurface* source, int x, int y, int width, int height, int dstX, int dstY,
+                                            int durationMs, int noSkip) {
+  if (CLayerManager* layers = g_gameWnd ? g_gameWnd->GetLayers() : nullptr)
+    layers->CrossfadeSurface(source, x, y, width, height, dstX, dstY, durationMs, noSkip);
+}

@@ -16,6 +16,9 @@ class CMainWindowPanelHost : public CPanelHost {
   int GetCurrentCursorId() override;
   // The system-screen manager's background snapshot and thumbnail strip.
   CSurface* GetBackgroundSnapshot() override;
+  // The layer manager's crossfade onto the background snapshot.
+  void CrossfadeSurface(CSurface* source, int x, int y, int width, int height, int dstX, int dstY, int durationMs,
+                        int noSkip) override;
   CSurface* GetThumbnailStrip() override;
   // The layer manager's layers and message window 0's frame.
   CSurface* GetLayerSurface(int layer) override;

@@ -1,0 +1,184 @@
+// Screen effects in runs of the whole program: a scenario assembled here,
+// run by headless-run, with frames captured while the effects run, compared
+// with the pictures worked out here from each effect's arithmetic; a click
+// and Enter that end effects early; and the threaded fade, whose instruction
+// completes once its thread has finished.
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <fstream>
+#include <sstream>
+#include <string>
+#include <vector>
+
+#include "archive/ArchiveLayout.h"
+#include "lib/ArchiveWriter.h"
+#include "lib/PictureFiles.h"
+#include "lib/scenario/ScenarioAssembler.h"
+#include "support/HeadlessRunner.h"
+#include "support/LayerRig.h"
+#include "support/TempFolder.h"
+
+namespace {
+
+constexpr DWORD kBackground = 0x0000FF;
+const std::vector<BYTE> kRule = {0, 1, 64, 128, 192, 255, 100, 30, 10, 250, 2, 180};  // 4 x 3
+
+DWORD Pattern(int x, int y) { return (static_cast<DWORD>(x * 7 + 3) & 0xFF) << 16 | (static_cast<DWORD>(y * 5 + 1) & 0xFF) << 8 | 0x40; }
+
+Picture PatternPicture() {
+  Picture p = SolidPicture(800, 600, 0);
+  for (int y = 0; y < 600; ++y)
+    for (int x = 0; x < 800; ++x) FillPicture(p, x, y, x + 1, y + 1, Pattern(x, y));
+  return p;
+}
+
+DWORD MapChannels(DWORD a, DWORD b, int level, int (*f)(int, int, int)) {
+  DWORD out = 0;
+  for (int shift : {16, 8, 0}) out |= static_cast<DWORD>(f((a >> shift) & 0xFF, (b >> shift) & 0xFF, level)) << shift;
+  return out;
+}
+int FadeChannel(int c, int i, int level) { return (c * (255 - level) + i * level) / 255; }
+
+// A game folder with a background, a picture, the rule and START.
+class EffectGame {
+ public:
+  explicit EffectGame(const std::string& scenario) {
+    game.Write("GAME.SUF", "[StartUpInfo]\r\nTITLE=Effects\r\nLANGUAGE=US\r\n");
+    WriteArchive(game.path() / "PXD", archive_layout::kFolder,
+                 std::vector<ArchiveItem>{{"BG", Full(SolidPicture(800, 600, kBackground))}, {"PIC", Full(PatternPicture())}});
+    WriteArchive(game.path() / "DATA", archive_layout::kFolder,
+                 std::vector<ArchiveItem>{{"RULE.BMP", picture_files::EncodeRuleImage(4, 3, kRule)}});
+    std::string error;
+    auto start = AssembleScenario(scenario, {}, error);
+    EXPECT_TRUE(start) << error;
+    if (start) WriteArchive(game.path() / "ISF", archive_layout::kSigned, std::vector<ArchiveItem>{{"START", *start}});
+  }
+
+  RunResult Run(const std::string& arguments) {
+    return RunHeadless(game, "--trace " + game.str() + "/trace.txt " + arguments);
+  }
+  std::string Frame(DWORD at, const std::string& name) {
+    return " --frame " + std::to_string(at) + "=" + game.str() + "/" + name + ".bmp";
+  }
+  Picture ReadFrame(const std::string& name) {
+    ByteVector bytes;
+    Picture picture;
+    std::string error;
+    EXPECT_TRUE(picture_files::ReadFile(game.str() + "/" + name + ".bmp", bytes)) << name;
+    EXPECT_TRUE(picture_files::DecodePicture(bytes, picture, error)) << error;
+    return picture;
+  }
+  // The clock time of the trace's step of the named instruction (the n-th of them).
+  DWORD StepTime(const std::string& opcode, int nth = 0) {
+    std::ifstream trace(game.str() + "/trace.txt");
+    std::string line;
+    while (std::getline(trace, line)) {
+      std::istringstream words(line);
+      DWORD time = 0;
+      std::string step, scenario, offset, name;
+      words >> time >> step >> scenario >> offset >> name;
+      if (step == "step" && name == opcode && nth-- == 0) return time;
+    }
+    ADD_FAILURE() << "no step " << opcode;
+    return 0;
+  }
+  void WriteEvents(const std::string& text) { game.Write("events.txt", text); }
+  std::string EventsOption() const { return " --events " + game.str() + "/events.txt"; }
+
+  TempFolder game;
+};
+
+DWORD At(const Picture& p, int x, int y) {
+  const std::uint8_t* px = p.Pixel(x, y);
+  return DWORD{px[2]} << 16 | DWORD{px[1]} << 8 | px[0];
+}
+
+std::string FirstMismatch(const Picture& frame, const std::function<DWORD(int, int)>& expected) {
+  if (frame.width != 800 || frame.height != 600) return "not an 800 x 600 frame";
+  for (int y = 0; y < 600; ++y)
+    for (int x = 0; x < 800; ++x)
+      if (At(frame, x, y) != expected(x, y)) {
+        char text[96];
+        std::snprintf(text, sizeof text, "(%d, %d): %06X, expected %06X", x, y, At(frame, x, y), expected(x, y));
+        return text;
+      }
+  return "";
+}
+
+}  // namespace
+
+TEST(EffectRuns, FramesTakenWhileTheEffectsRunShowTheirArithmetic) {
+  EffectGame game(
+      "LOADPIC v:0 \"BG\"\nLOADPIC v:3 \"PIC\"\nSHOWLAYER v:0 v:0 v:0\n"
+      "TIMER v:100\nWAITTIMER\n"
+      "TRANS b:11 v:3 v:0 v:0 v:800 v:600 v:1000 v:0 v:0\n"  // mosaic in, one level per 100 ms
+      "FADE v:255 v:-1 b:10 b:200 b:30\n"                    // fade out, one level per ms
+      "RULETRANS v:1 v:3 v:256 v:0 v:0 \"RULE.BMP\"\n"       // hard edge back to the picture
+      "TIMER v:100\nWAITTIMER\nEND\n");
+  // A first run finds when each effect starts; the run is the same every time.
+  RunResult run = game.Run("");
+  ASSERT_EQ(run.status, 0) << run.output;
+  const DWORD mosaic = game.StepTime("TRANS"), fade = game.StepTime("FADE"), rule = game.StepTime("RULETRANS");
+  run = game.Run(game.Frame(mosaic + 250, "mosaic") + game.Frame(fade + 100, "fade") + game.Frame(rule + 101, "rule") +
+                 game.Frame(rule + 2000, "end"));
+  ASSERT_EQ(run.status, 0) << run.output;
+  EXPECT_EQ(run.output, "") << "no message box";
+  // Blocks of 256 by then, each the picture's pixel at its block's index.
+  EXPECT_EQ(FirstMismatch(game.ReadFrame("mosaic"), [](int x, int y) { return Pattern(x / 256, y / 256); }), "");
+  // Frame r of the fade is drawn at r ms on the odd half when r is odd: at
+  // 100 ms the odd half shows r = 99, the even half r = 98.
+  EXPECT_EQ(FirstMismatch(game.ReadFrame("fade"),
+                          [](int x, int y) {
+                            const int r = (x + y) % 2 == 1 ? 99 : 98;
+                            return MapChannels(0x0AC81E, Pattern(x, y), 255 - r, FadeChannel);
+                          }),
+            "");
+  // Frames of 2 ms (the confirm test takes one): the frame taken at 101 ms
+  // is the one of 99 ms, level 99; with the flag clear the rule values above
+  // 256 - 99 show the picture.
+  EXPECT_EQ(FirstMismatch(game.ReadFrame("rule"),
+                          [](int x, int y) {
+                            const int r = kRule[static_cast<std::size_t>(y / 200 * 4 + x / 200)];
+                            return r != 0 && 256 - r < 99 ? Pattern(x, y) : 0x0AC81Eu;
+                          }),
+            "");
+  EXPECT_EQ(FirstMismatch(game.ReadFrame("end"), Pattern), "");
+}
+
+TEST(EffectRuns, AClickOrEnterEndsAFadeAndARuleTransitionAtOnce) {
+  EffectGame game(
+      "LOADPIC v:0 \"BG\"\nLOADPIC v:3 \"PIC\"\nSHOWLAYER v:0 v:0 v:0\n"
+      "TIMER v:1000\nWAITTIMER\n"
+      "RULETRANS v:0 v:3 v:5000 v:0 v:0 \"RULE.BMP\"\n"
+      "TIMER v:1000\nWAITTIMER\n"
+      "FADE v:5000 v:-1 b:10 b:200 b:30\n"
+      "TIMER v:1000\nWAITTIMER\nEND\n");
+  // The rule transition starts near 1000 ms and is clicked at 1500; the fade
+  // starts a second after that and takes Enter at 3000.
+  game.WriteEvents("1500 ldown 400 300\n1550 lup 400 300\n3000 keydown RETURN\n3050 keyup RETURN\n");
+  const RunResult run = game.Run(game.EventsOption() + game.Frame(1400, "rule-running") + game.Frame(1600, "rule-ended") +
+                                 game.Frame(2900, "fade-running") + game.Frame(3100, "fade-ended"));
+  ASSERT_EQ(run.status, 0) << run.output;
+  ASSERT_LT(game.StepTime("RULETRANS"), 1400u);
+  ASSERT_LT(game.StepTime("FADE"), 2900u);
+  EXPECT_LT(game.StepTime("TIMER", 1), 1600u) << "the script went on after the click";
+  EXPECT_NE(FirstMismatch(game.ReadFrame("rule-running"), Pattern), "");
+  EXPECT_EQ(FirstMismatch(game.ReadFrame("rule-ended"), Pattern), "");
+  EXPECT_NE(FirstMismatch(game.ReadFrame("fade-running"), [](int, int) { return 0x0AC81Eu; }), "");
+  EXPECT_EQ(FirstMismatch(game.ReadFrame("fade-ended"), [](int, int) { return 0x0AC81Eu; }), "");
+  EXPECT_LT(game.StepTime("TIMER", 2), 3100u);
+}
+
+TEST(EffectRuns, TheThreadedFadeCompletesItsInstructionOnceItsThreadHasFinished) {
+  EffectGame game(
+      "LOADPIC v:0 \"BG\"\nSHOWLAYER v:0 v:0 v:0\n"
+      "FADE2 v:400 b:255 b:0 b:0 b:1\n"
+      "BOX v:0 b:255 b:255 b:255 b:0 v:0 v:0 v:10 v:10\n"
+      "TIMER v:300\nWAITTIMER\nEND\n");
+  const RunResult run = game.Run(game.Frame(60000, "end"));
+  ASSERT_EQ(run.status, 0) << run.output;
+  EXPECT_GE(game.StepTime("BOX") - game.StepTime("FADE2"), 400u) << "the next step waits for the fade";
+  EXPECT_EQ(FirstMismatch(game.ReadFrame("end"), [](int x, int y) { return x < 10 && y < 10 ? 0xFFFFFFu : 0xFF0000u; }),
+            "");
+}

@@ -159,3 +159,17 @@ TEST_F(EffectOpcodeTest, AShakeKeepsTheInstructionForItsCountOfMovements) {
   EXPECT_LT(passes, 270);
   EXPECT_LT(PassesUntilDone("SHAKE w:0 b:4 b:4 v:300\nEND\n"), 5) << "no movement to make";
 }
+
+TEST_F(EffectOpcodeTest, MusicTransitionsReadTheirOperandsAndRunTheTransitionBesideTheWorker) {
+  // Type 17 is transition 15 (sliding strips of rows) with two extras, then
+  // the once flag and the CD track of TRANSBGM; TRANSBGMOUT has neither.
+  const int passes = PassesUntilDone(
+      "LOADPIC v:0 \"BG.FUL\"\nLOADPIC v:3 \"BANDS.FUL\"\nSHOWLAYER v:0 v:0 v:0\n"
+      "TRANSBGM b:17 v:3 v:0 v:0 v:800 v:300 v:100 v:0 v:0 v:40 v:10 v:0 v:2\n"
+      "TRANSBGMOUT b:3 v:3 v:0 v:300 v:800 v:300 v:100 v:0 v:300\n"
+      "END\n");
+  EXPECT_LT(passes, 30);
+  EXPECT_EQ(rig.interpreter->GetBgmMode(), 4) << "a CD track plays from the CD";
+  EXPECT_EQ(LayerPixel(0, 5, 100), LayerPixel(3, 5, 100));
+  EXPECT_EQ(LayerPixel(0, 5, 500), LayerPixel(3, 5, 500));
+}

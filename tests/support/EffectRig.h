@@ -8,7 +8,6 @@
 
 #include <functional>
 #include <map>
-#include <optional>
 #include <string>
 #include <vector>
 
@@ -27,13 +26,13 @@ class CRecordingEffectHost : public CEffectHost {
  public:
   void CompleteInstruction() override { ++completions; }
   bool IsQuitConfirmed() override { return quitConfirmed; }
-  // True once, at the first test at or after the press time. A test may take
-  // time of its own (slow frames, in fewer of them).
+  // True once for each press time, at the first test at or after it. A test
+  // may take time of its own (slow frames, in fewer of them).
   bool IsConfirmPressed() override {
     ++confirmTests;
     if (confirmTestCost != 0) Sleep(confirmTestCost);
-    if (!pressAt || timeGetTime() < *pressAt) return false;
-    pressAt.reset();
+    if (presses.empty() || timeGetTime() < presses.front()) return false;
+    presses.erase(presses.begin());
     ++confirmsSeen;
     return true;
   }
@@ -42,7 +41,7 @@ class CRecordingEffectHost : public CEffectHost {
 
   int completions = 0;
   bool quitConfirmed = false;
-  std::optional<DWORD> pressAt;
+  std::vector<DWORD> presses;  // in time order
   int confirmTests = 0;
   DWORD confirmTestCost = 0;
   int confirmsSeen = 0;

@@ -113,34 +113,35 @@ TEST(EffectRuns, FramesTakenWhileTheEffectsRunShowTheirArithmetic) {
       "LOADPIC v:0 \"BG\"\nLOADPIC v:3 \"PIC\"\nSHOWLAYER v:0 v:0 v:0\n"
       "TIMER v:100\nWAITTIMER\n"
       "TRANS b:11 v:3 v:0 v:0 v:800 v:600 v:1000 v:0 v:0\n"  // mosaic in, one level per 100 ms
-      "FADE v:255 v:-1 b:10 b:200 b:30\n"                    // fade out, one level per ms
-      "RULETRANS v:1 v:3 v:256 v:0 v:0 \"RULE.BMP\"\n"       // hard edge back to the picture
+      "FADE v:120 v:-1 b:10 b:200 b:30\n"                    // fade out, a frame per ms
+      "RULETRANS v:1 v:3 v:100 v:0 v:0 \"RULE.BMP\"\n"       // hard edge back to the picture
       "TIMER v:100\nWAITTIMER\nEND\n");
   // A first run finds when each effect starts; the run is the same every time.
   RunResult run = game.Run("");
   ASSERT_EQ(run.status, 0) << run.output;
   const DWORD mosaic = game.StepTime("TRANS"), fade = game.StepTime("FADE"), rule = game.StepTime("RULETRANS");
-  run = game.Run(game.Frame(mosaic + 250, "mosaic") + game.Frame(fade + 100, "fade") + game.Frame(rule + 101, "rule") +
+  run = game.Run(game.Frame(mosaic + 250, "mosaic") + game.Frame(fade + 50, "fade") + game.Frame(rule + 51, "rule") +
                  game.Frame(rule + 2000, "end"));
   ASSERT_EQ(run.status, 0) << run.output;
   EXPECT_EQ(run.output, "") << "no message box";
   // Blocks of 256 by then, each the picture's pixel at its block's index.
   EXPECT_EQ(FirstMismatch(game.ReadFrame("mosaic"), [](int x, int y) { return Pattern(x / 256, y / 256); }), "");
-  // Frame r of the fade is drawn at r ms on the odd half when r is odd: at
-  // 100 ms the odd half shows r = 99, the even half r = 98.
+  // The fade draws a frame at each millisecond e, the first (e = 1) on the
+  // odd half, at the raw level e x 255 / 120: at 50 ms the odd half shows
+  // e = 49, the even half e = 48.
   EXPECT_EQ(FirstMismatch(game.ReadFrame("fade"),
                           [](int x, int y) {
-                            const int r = (x + y) % 2 == 1 ? 99 : 98;
+                            const int r = ((x + y) % 2 == 1 ? 49 : 48) * 255 / 120;
                             return MapChannels(0x0AC81E, Pattern(x, y), 255 - r, FadeChannel);
                           }),
             "");
-  // Frames of 2 ms (the confirm test takes one): the frame taken at 101 ms
-  // is the one of 99 ms, level 99; with the flag clear the rule values above
-  // 256 - 99 show the picture.
+  // Frames of 2 ms (the confirm test takes one): the frame taken at 51 ms
+  // is the one of 49 ms, level 49 x 256 / 100 = 125; with the flag clear the
+  // rule values above 256 - 125 show the picture.
   EXPECT_EQ(FirstMismatch(game.ReadFrame("rule"),
                           [](int x, int y) {
                             const int r = kRule[static_cast<std::size_t>(y / 200 * 4 + x / 200)];
-                            return r != 0 && 256 - r < 99 ? Pattern(x, y) : 0x0AC81Eu;
+                            return r != 0 && 256 - r < 125 ? Pattern(x, y) : 0x0AC81Eu;
                           }),
             "");
   EXPECT_EQ(FirstMismatch(game.ReadFrame("end"), Pattern), "");
@@ -154,30 +155,34 @@ TEST(EffectRuns, AClickOrEnterEndsAFadeAndARuleTransitionAtOnce) {
       "TIMER v:1000\nWAITTIMER\n"
       "FADE v:5000 v:-1 b:10 b:200 b:30\n"
       "TIMER v:1000\nWAITTIMER\nEND\n");
-  // The rule transition starts near 1000 ms and is clicked at 1500; the fade
-  // starts a second after that and takes Enter at 3000.
-  game.WriteEvents("1500 ldown 400 300\n1550 lup 400 300\n3000 keydown RETURN\n3050 keyup RETURN\n");
-  const RunResult run = game.Run(game.EventsOption() + game.Frame(1400, "rule-running") + game.Frame(1600, "rule-ended") +
-                                 game.Frame(2900, "fade-running") + game.Frame(3100, "fade-ended"));
+  // The rule transition starts near 1000 ms and is clicked at 1200; the fade
+  // starts a second after that and takes Enter at 2400.
+  game.WriteEvents("1200 ldown 400 300\n1250 lup 400 300\n2400 keydown RETURN\n2450 keyup RETURN\n");
+  const RunResult run = game.Run(game.EventsOption() + game.Frame(1150, "rule-running") + game.Frame(1250, "rule-ended") +
+                                 game.Frame(2350, "fade-running") + game.Frame(2450, "fade-ended"));
   ASSERT_EQ(run.status, 0) << run.output;
-  ASSERT_LT(game.StepTime("RULETRANS"), 1400u);
-  ASSERT_LT(game.StepTime("FADE"), 2900u);
-  EXPECT_LT(game.StepTime("TIMER", 1), 1600u) << "the script went on after the click";
+  ASSERT_LT(game.StepTime("RULETRANS"), 1150u);
+  ASSERT_LT(game.StepTime("FADE"), 2350u);
+  EXPECT_LT(game.StepTime("TIMER", 1), 1250u) << "the script went on after the click";
   EXPECT_NE(FirstMismatch(game.ReadFrame("rule-running"), Pattern), "");
   EXPECT_EQ(FirstMismatch(game.ReadFrame("rule-ended"), Pattern), "");
   EXPECT_NE(FirstMismatch(game.ReadFrame("fade-running"), [](int, int) { return 0x0AC81Eu; }), "");
   EXPECT_EQ(FirstMismatch(game.ReadFrame("fade-ended"), [](int, int) { return 0x0AC81Eu; }), "");
-  EXPECT_LT(game.StepTime("TIMER", 2), 3100u);
+  EXPECT_LT(game.StepTime("TIMER", 2), 2450u);
 }
 
-TEST(EffectRuns, TheThreadedFadeCompletesItsInstructionOnceItsThreadHasFinished) {
+TEST(EffectRuns, TheEffectThreadsFinishAndTheirInstructionsComplete) {
+  // A wipe beside the worker that runs the frame update, then the fade on
+  // its own thread.
   EffectGame game(
-      "LOADPIC v:0 \"BG\"\nSHOWLAYER v:0 v:0 v:0\n"
+      "LOADPIC v:0 \"BG\"\nLOADPIC v:3 \"PIC\"\nSHOWLAYER v:0 v:0 v:0\n"
+      "TRANSBGM b:3 v:3 v:0 v:0 v:800 v:600 v:200 v:0 v:0 v:0 v:0\n"
       "FADE2 v:400 b:255 b:0 b:0 b:1\n"
       "BOX v:0 b:255 b:255 b:255 b:0 v:0 v:0 v:10 v:10\n"
       "TIMER v:300\nWAITTIMER\nEND\n");
   const RunResult run = game.Run(game.Frame(60000, "end"));
   ASSERT_EQ(run.status, 0) << run.output;
+  EXPECT_GE(game.StepTime("FADE2") - game.StepTime("TRANSBGM"), 200u);
   EXPECT_GE(game.StepTime("BOX") - game.StepTime("FADE2"), 400u) << "the next step waits for the fade";
   EXPECT_EQ(FirstMismatch(game.ReadFrame("end"), [](int x, int y) { return x < 10 && y < 10 ? 0xFFFFFFu : 0xFF0000u; }),
             "");

@@ -60,6 +60,7 @@ class FadeTest : public ::testing::Test {
 
 TEST_F(FadeTest, AFadeInShowsTheTableOfEachLevelOnAlternateHalvesAndEndsOnTheLayer) {
   rig.CaptureIn(100, "mid");
+  rig.host.presses = {EffectRig::Now() + 101};  // the rest of the fade would only take time
   rig.layers.FadeScreen(255, 3, kRed, kGreen, kBlue);
   EXPECT_EQ(FirstMismatch(rig.frames["mid"], RECT{0, 0, 800, 600},
                           [](int x, int y) { return Faded(Pattern(x, y), LevelShownAt(100, x, y)); }),
@@ -73,7 +74,7 @@ TEST_F(FadeTest, AFadeInShowsTheTableOfEachLevelOnAlternateHalvesAndEndsOnTheLay
 
 TEST_F(FadeTest, AConfirmPressEndsAFadeOutAtOnceWithTheVisibleAreaFilled) {
   const DWORD t0 = EffectRig::Now();
-  rig.host.pressAt = t0 + 40;
+  rig.host.presses = {t0 + 40};
   rig.CaptureIn(30, "mid");
   rig.layers.FadeScreen(255, -1, kRed, kGreen, kBlue);
   EXPECT_EQ(EffectRig::Now() - t0, 40u);
@@ -163,7 +164,7 @@ TEST_F(FadeTest, ASurfaceCrossfadeEndsOnAConfirmPressUnlessItMayNotBeSkipped) {
   for (int noSkip : {0, 1}) {
     SCOPED_TRACE(noSkip);
     const DWORD t0 = EffectRig::Now();
-    rig.host.pressAt = t0 + 10;
+    rig.host.presses = {t0 + 10};
     rig.layers.CrossfadeSurface(&source, 0, 0, 20, 20, 0, 0, 255, noSkip);
     EXPECT_EQ(EffectRig::Now() - t0, noSkip ? 255u : 10u);
   }
@@ -181,9 +182,9 @@ TEST_F(FadeTest, ASequenceStepEndedByAConfirmPressLeavesTheNextStepFromTheFullPi
     list[i] = &pictures[i];
   }
   rig.host.snapshot = &snapshot;
-  int durations[3] = {255, 255, 255};
+  int durations[3] = {255, 255, 20};
   const DWORD t0 = EffectRig::Now();
-  rig.host.pressAt = t0 + 50;  // ends step 0 after its frame at level 50
+  rig.host.presses = {t0 + 50, t0 + 160};  // end step 0 after its frame at level 50, and step 1
   rig.CaptureIn(150, "second step");
   rig.layers.CrossfadeSequence(list, durations, 3);
   // Step 0 drew 50 frames, so the halves are where they started; step 1

@@ -137,7 +137,7 @@ TEST_F(RuleTransitionTest, WithoutTimeNoFrameIsShownAndThePictureArrivesAtOnce) 
 
 TEST_F(RuleTransitionTest, AConfirmPressShowsThePictureWithoutTheFrameComputedLast) {
   const DWORD t0 = EffectRig::Now();
-  rig.host.pressAt = t0 + 50;
+  rig.host.presses = {t0 + 50};
   rig.CaptureIn(50, "before");
   Run(1, 256, 1, 0);
   EXPECT_EQ(EffectRig::Now() - t0, 50u);

@@ -62,7 +62,7 @@ TEST_F(ScrollViewTest, ATimedPanFollowsTheClockWithSlowFramesCapped) {
 TEST_F(ScrollViewTest, AClickEndsThePanWhereItIsAndTheLastViewStaysInTheLayer) {
   ASSERT_EQ(Start(0, POINT{0, 50}, POINT{600, 50}, 1000), 1);
   TickAfter(100);
-  rig.host.pressAt = EffectRig::Now() + 50;
+  rig.host.presses = {EffectRig::Now() + 50};
   TickAfter(50);
   EXPECT_EQ(rig.host.completions, 1);
   EXPECT_FALSE(rig.layers.IsScrollViewActive());

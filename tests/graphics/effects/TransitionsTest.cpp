@@ -171,7 +171,7 @@ TEST_F(TransitionTest, DissolveFramesShowTheCellPositionsTakenSoFarOnBothPaths) 
 TEST_F(TransitionTest, AConfirmPressStopsTheDissolveButTheFullPictureWaitsForItsTime) {
   const auto order = DissolveOrder(99);
   const DWORD t0 = EffectRig::Now();
-  rig.host.pressAt = t0 + 100;  // seen after step 10
+  rig.host.presses = {t0 + 100};  // seen after step 10
   rig.CaptureIn(400, "stopped");
   rig.CaptureIn(629, "still");
   Run(0, 640);

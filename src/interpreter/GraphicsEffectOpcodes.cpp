@@ -17,6 +17,8 @@ namespace {
 
 // Operand order of the transfer instructions: source, x, y, width, height,
 // the sixth value (the duration of a transition), dx, dy.
+constexpr int kMusicSlot = 33;
+
 enum TransferValue { kSource, kX, kY, kWidth, kHeight, kDuration, kDx, kDy, kTransferValues };
 
 // The one threaded fade: what its thread runs on.
@@ -134,8 +136,12 @@ int CScenarioInterpreter::OpTransitionWithMusic(DWORD) {
   ReadTransitionExtras(type, extras);
   const LONG once = ReadValue();
   const LONG track = ReadValue();
-  // A CD track plays the transition's music from the CD.
-  if (track >= 1) bgmMode = 4;
+  // A CD track plays the transition's music from the CD; a stream still in
+  // the music slot stops first, or it would go on under the CD.
+  if (track >= 1) {
+    if (bgmMode == 2) host.StopSoundSlot(kMusicSlot, true);
+    bgmMode = 4;
+  }
   RunMusicTransition(type, values, extras, 1, once, track);
   return Completed();
 }

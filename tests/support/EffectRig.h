@@ -144,25 +144,22 @@ class EffectRig {
   std::map<std::string, std::vector<DWORD>> frames;
 };
 
-// Where a frame first differs from the expected colours in a rectangle, or "".
-inline std::string FirstMismatch(const std::vector<DWORD>& frame, RECT area, const PixelFunction& expected) {
+// Where a picture first differs from the expected colours in a rectangle, or "".
+inline std::string FirstMismatchOf(const std::function<DWORD(int, int)>& actual, RECT area, const PixelFunction& expected) {
   for (int y = area.top; y < area.bottom; ++y)
     for (int x = area.left; x < area.right; ++x)
-      if (FramePixel(frame, x, y) != expected(x, y)) {
+      if (actual(x, y) != expected(x, y)) {
         char text[96];
-        std::snprintf(text, sizeof text, "(%d, %d): %06X, expected %06X", x, y, FramePixel(frame, x, y), expected(x, y));
+        std::snprintf(text, sizeof text, "(%d, %d): %06X, expected %06X", x, y, actual(x, y), expected(x, y));
         return text;
       }
   return "";
 }
 
+inline std::string FirstMismatch(const std::vector<DWORD>& frame, RECT area, const PixelFunction& expected) {
+  return FirstMismatchOf([&](int x, int y) { return FramePixel(frame, x, y); }, area, expected);
+}
+
 inline std::string FirstMismatch(const CSurface& s, RECT area, const PixelFunction& expected) {
-  for (int y = area.top; y < area.bottom; ++y)
-    for (int x = area.left; x < area.right; ++x)
-      if (SurfacePixel(s, x, y) != expected(x, y)) {
-        char text[96];
-        std::snprintf(text, sizeof text, "(%d, %d): %06X, expected %06X", x, y, SurfacePixel(s, x, y), expected(x, y));
-        return text;
-      }
-  return "";
+  return FirstMismatchOf([&](int x, int y) { return SurfacePixel(s, x, y); }, area, expected);
 }

@@ -18,6 +18,13 @@ DWORD Spin() {
   return timeGetTime();
 }
 
+DWORD NextWipePosition(DWORD pos, DWORD length, DWORD t0, DWORD duration) {
+  // Products in 64 bits, so a long wipe cannot overflow them.
+  auto target = [&] { return static_cast<DWORD>(static_cast<unsigned long long>(Spin() - t0) * length / duration); };
+  const DWORD next = pos + 8 < target() ? pos + 8 : target();
+  return next < length ? next : length;
+}
+
 void WaitUntil(DWORD deadline) {
   while (timeGetTime() < deadline) PumpPlatformEvents();
 }

@@ -16,5 +16,9 @@ DWORD Deadline(DWORD t0, long long numerator, long long factor, long long diviso
 void WaitUntil(DWORD deadline);
 // One spin of a wait: the pending events, then the clock.
 DWORD Spin();
+// Where a wipe of `length` over `duration` ms started at t0 goes next from
+// pos: 8 further while the clock is ahead by more, else where a fresh clock
+// reading puts it (which may be no further); never beyond length.
+DWORD NextWipePosition(DWORD pos, DWORD length, DWORD t0, DWORD duration);
 
 }  // namespace effect_clock

@@ -123,11 +123,9 @@ void CLayerManager::EffectCentreSplit(HDC dc, int D, int mode) {
   const DWORD half = (length + 1) / 2;
   const DWORD duration = D == 0 ? 1u : static_cast<DWORD>(D);
   const DWORD t0 = effect_clock::Now();
-  auto target = [&] { return static_cast<DWORD>(static_cast<unsigned long long>(effect_clock::Spin() - t0) * half / duration); };
   DWORD pos = 0;
   while (pos < half) {
-    DWORD next = pos + 8 < target() ? pos + 8 : target();
-    next = std::min(next, half);
+    const DWORD next = effect_clock::NextWipePosition(pos, half, t0, duration);
     if (next <= pos) continue;
     const int p = static_cast<int>(pos), q = static_cast<int>(next), L = static_cast<int>(length),
               h = static_cast<int>(half);

@@ -168,13 +168,10 @@ void CLayerManager::EffectWipe(HDC dc, int D, int flag, bool rows) {
   const DWORD length = static_cast<DWORD>(std::max(rows ? effectHeight : effectWidth, 0));
   const DWORD duration = D == 0 ? 1u : static_cast<DWORD>(D);
   const DWORD t0 = effect_clock::Now();
-  // Products in 64 bits, so a long wipe cannot overflow them.
-  auto target = [&] { return static_cast<DWORD>(static_cast<unsigned long long>(effect_clock::Spin() - t0) * length / duration); };
   DWORD pos = 0;
   while (pos < length) {
-    DWORD next = pos + 8 < target() ? pos + 8 : target();
+    const DWORD next = effect_clock::NextWipePosition(pos, length, t0, duration);
     if (next <= pos) continue;
-    next = std::min(next, length);
     const int from = static_cast<int>(flag ? pos : length - next);
     const int to = from + static_cast<int>(next - pos);
     const RECT part = rows ? RECT{0, from, effectWidth, to} : RECT{from, 0, to, effectHeight};

@@ -1,5 +1,6 @@
 #include "platform/headless/VirtualClock.h"
 
+#include <algorithm>
 #include <chrono>
 
 CVirtualClock::CVirtualClock() : mainThread_(std::this_thread::get_id()) {}
@@ -24,6 +25,11 @@ void CVirtualClock::Advance(DWORD milliseconds) {
 void CVirtualClock::Sleep(DWORD milliseconds) {
   if (OnMainThread()) {
     Advance(milliseconds);
+    // A thread the main thread sleeps to wait for (the music transitions'
+    // worker, the threaded fade) gets a slice of real time too, or the
+    // virtual clock would run far ahead of it.
+    const DWORD realMicroseconds = std::min<DWORD>(milliseconds, 500) * kRealMicrosecondsPerSleptMs;
+    std::this_thread::sleep_for(std::chrono::microseconds(realMicroseconds));
     return;
   }
   DWORD start = now_.load();

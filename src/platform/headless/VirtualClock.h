@@ -16,9 +16,11 @@ class CVirtualClock final : public IClockBackend {
   CVirtualClock();
 
   DWORD Milliseconds() override { return now_.load(); }
-  // On the main thread Sleep moves the clock; another thread waits until the
-  // main thread has moved it that far (or as long in real time, so a thread
-  // being joined by the main thread cannot hold it up for ever).
+  // On the main thread Sleep moves the clock and then pauses for a fiftieth
+  // of the time in real time (for other threads to keep pace); another
+  // thread waits until the main thread has moved it that far (or as long in
+  // real time, so a thread being joined by the main thread cannot hold it up
+  // for ever).
   void Sleep(DWORD milliseconds) override;
 
   // Moves the clock forward millisecond by millisecond, calling the observer at
@@ -28,6 +30,7 @@ class CVirtualClock final : public IClockBackend {
   bool OnMainThread() const { return std::this_thread::get_id() == mainThread_; }
 
  private:
+  static constexpr DWORD kRealMicrosecondsPerSleptMs = 20;
   std::atomic<DWORD> now_{0};
   std::thread::id mainThread_;
   std::function<void(DWORD)> observer_;

@@ -180,7 +180,9 @@ TEST(EffectRuns, TheEffectThreadsFinishAndTheirInstructionsComplete) {
       "FADE2 v:400 b:255 b:0 b:0 b:1\n"
       "BOX v:0 b:255 b:255 b:255 b:0 v:0 v:0 v:10 v:10\n"
       "TIMER v:300\nWAITTIMER\nEND\n");
-  const RunResult run = game.Run(game.Frame(60000, "end"));
+  // The effect threads run in real time beside the virtual clock, so the
+  // picture is taken when the run has ended.
+  const RunResult run = game.Run(game.Frame(590000, "end"));
   ASSERT_EQ(run.status, 0) << run.output;
   EXPECT_GE(game.StepTime("FADE2") - game.StepTime("TRANSBGM"), 200u);
   EXPECT_GE(game.StepTime("BOX") - game.StepTime("FADE2"), 400u) << "the next step waits for the fade";

@@ -250,8 +250,8 @@ class CLayerManager {
   template <typename Pass>
   void RunRuleFrames(HDC dc, HDC memoryDc, DWORD total, Pass pass);
   void EndRuleRun(HDC memoryDc, bool keepImages);
-  // The message windows drawn over a picture of the area (0, 0 of the picture
-  // being the area's top-left).
+  // The message windows drawn over a picture: those inside the area's size
+  // from the picture's (0, 0), each at its window position.
   void ComposeMessageWindows(CSurface& picture, const RECT& area);
   void EndScrollView(bool complete);
   void ShakeStep();

@@ -18,6 +18,7 @@
 #include "platform/api/WinApp.h"
 #include "platform/api/Window.h"
 #include "platform/api/WindowDC.h"
+#include "ui/message/MessageWindowSet.h"
 
 namespace {
 
@@ -37,9 +38,8 @@ bool IsScreenPicture(const CSurface* s) {
 
 }  // namespace
 
-void CLayerManager::ComposeMessageWindows(CSurface&, const RECT&) {
-  // The message window set draws every shown window over the picture here
-  // once the set exists; until then the picture goes without them.
+void CLayerManager::ComposeMessageWindows(CSurface& picture, const RECT& area) {
+  if (windowSet != nullptr) windowSet->DrawAll(&picture, POINT{0, 0}, area);
 }
 
 void CLayerManager::FadeScreen(int durationMs, int layer, BYTE red, BYTE green, BYTE blue) {

@@ -18,6 +18,7 @@
 #include "support/HeadlessRunner.h"
 #include "support/LayerRig.h"
 #include "support/TempFolder.h"
+#include "ui/message/MessageRig.h"
 
 namespace {
 
@@ -43,10 +44,11 @@ int FadeChannel(int c, int i, int level) { return (c * (255 - level) + i * level
 // A game folder with a background, a picture, the rule and START.
 class EffectGame {
  public:
-  explicit EffectGame(const std::string& scenario) {
+  explicit EffectGame(const std::string& scenario, std::vector<ArchiveItem> images = {}) {
     game.Write("GAME.SUF", "[StartUpInfo]\r\nTITLE=Effects\r\nLANGUAGE=US\r\n");
-    WriteArchive(game.path() / "PXD", archive_layout::kFolder,
-                 std::vector<ArchiveItem>{{"BG", Full(SolidPicture(800, 600, kBackground))}, {"PIC", Full(PatternPicture())}});
+    images.push_back({"BG", Full(SolidPicture(800, 600, kBackground))});
+    images.push_back({"PIC", Full(PatternPicture())});
+    WriteArchive(game.path() / "PXD", archive_layout::kFolder, images);
     WriteArchive(game.path() / "DATA", archive_layout::kFolder,
                  std::vector<ArchiveItem>{{"RULE.BMP", picture_files::EncodeRuleImage(4, 3, kRule)}});
     std::string error;
@@ -188,4 +190,36 @@ TEST(EffectRuns, TheEffectThreadsFinishAndTheirInstructionsComplete) {
   EXPECT_GE(game.StepTime("BOX") - game.StepTime("FADE2"), 400u) << "the next step waits for the fade";
   EXPECT_EQ(FirstMismatch(game.ReadFrame("end"), [](int x, int y) { return x < 10 && y < 10 ? 0xFFFFFFu : 0xFF0000u; }),
             "");
+}
+
+TEST(EffectRuns, TheMessageWindowsStayOverBothPicturesOfARuleTransition) {
+  constexpr DWORD kFrameColour = 0x203060;
+  EffectGame game(
+      "LOADPIC v:0 \"BG\"\nLOADPIC v:3 \"PIC\"\nSHOWLAYER v:0 v:0 v:0\n"
+      "WINIMAGES b:0 b:0 \"FRAME\" \"FRAMEMSK\" \"BUTTONS\" \"INDIC\" \"AUTO\" \"SKIP\"\n"
+      "MOVEWIN b:0 v:100 v:420 v:0 v:0 b:0\nWINOPEN b:0\n"
+      "TIMER v:1000\nWAITTIMER\n"
+      "RULETRANS v:1 v:3 v:100 v:0 v:0 \"RULE.BMP\"\n"
+      "TIMER v:500\nWAITTIMER\nEND\n",
+      {{"FRAME", tag_headed::EncodeFull(FilledPicture(600, 150, kFrameColour))},
+       {"FRAMEMSK", ButtonMask()},
+       {"BUTTONS", PartsSheet(5, 500, 0, 0x808080)},
+       {"INDIC", PartsSheet(7, 500, 130, 0xC0C000)},
+       {"AUTO", PartsSheet(5, 400, 0, 0x00C000)},
+       {"SKIP", PartsSheet(5, 450, 0, 0xC00000)}});
+  RunResult run = game.Run("");
+  ASSERT_EQ(run.status, 0) << run.output;
+  const DWORD rule = game.StepTime("RULETRANS");
+  run = game.Run(game.Frame(rule + 51, "rule") + game.Frame(rule + 300, "end"));
+  ASSERT_EQ(run.status, 0) << run.output;
+  // Level 125 at 51 ms (as above): the block of rule value 255 shows the
+  // picture, the block of 0 the background, and the window is on both.
+  const Picture frame = game.ReadFrame("rule");
+  EXPECT_EQ(At(frame, 300, 300), Pattern(300, 300));
+  EXPECT_EQ(At(frame, 50, 50), kBackground);
+  EXPECT_EQ(At(frame, 150, 500), kFrameColour) << "over the old picture";
+  EXPECT_EQ(At(frame, 250, 500), kFrameColour) << "over the new picture (rule value 250)";
+  const Picture end = game.ReadFrame("end");
+  EXPECT_EQ(At(end, 50, 50), Pattern(50, 50));
+  EXPECT_EQ(At(end, 150, 500), kFrameColour);
 }

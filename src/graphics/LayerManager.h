@@ -58,6 +58,24 @@ class CLayerManager {
   void ShowLayer(int n, int scrollX, int scrollY);
   void HideView();
 
+  // Layer text (LayerText.cpp), in the layer text font made for each call.
+  void SetFontSize(int size);
+  void SetFontStyle(int boldFlag, int italicFlag);
+  // The line length is kept to 1..255 and the indent below it, so that a line
+  // always fits its buffer.
+  void SetTextLayout(int lineLengthBytes, int firstIndented, int indentSpaces, int limit, BYTE antiAliasFlag);
+  // A byte-coded string of `count` bytes: colours, the measure switch,
+  // numbers of script variables and text runs.
+  void DrawCodedText(int n, int x, int y, const BYTE* bytes, int count);
+  // Plain text broken into lines of the layout's length.
+  void DrawWrappedText(int n, int x, int y, const char* text);
+  // The panels' labels on any surface; colour 0xRRGGBB.
+  bool DrawString(CSurface* surface, int x, int y, const char* text, int spacing, RECT* out, int size, DWORD colour,
+                  BYTE boldFlag);
+  bool DrawStringEx(CSurface* surface, int x, int y, const char* text, int spacing, RECT* out, int size,
+                    DWORD colour, BYTE antiAliasFlag, int extraHeight, BYTE boldFlag);
+  int MeasureString(CSurface* surface, const char* text, int size, int spacing, BYTE boldFlag) const;
+
   // The layer n addresses (n % 128 with its sign), or null.
   CSurface* GetLayer(int n) const;
   // The displayed layer's surface, or null when that layer does not exist.

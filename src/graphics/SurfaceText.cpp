@@ -1,9 +1,11 @@
 #include "graphics/SurfaceText.h"
 
 #include <atomic>
+#include <cstring>
 #include <optional>
 #include <vector>
 
+#include "app/GameApp.h"
 #include "app/LanguageTable.h"
 #include "graphics/Surface.h"
 #include "platform/api/PixelAccess.h"
@@ -81,6 +83,22 @@ int GlyphAdvanceForFont(HFONT font, const char* character, int bytes, int size) 
   for (int i = 0; i < bytes; ++i) advance += Measured(dc, character + i, 1) + g_languageTable.extraCharPixels;
   DeleteDC(dc);
   return advance;
+}
+
+HFONT CreateGameTextFont(int height, bool bold, bool italic) {
+  FontRecord fallback{};
+  const FontRecord* record = GetCurrentFontRecord();
+  if (!record && FillFontRecord(g_language, fallback)) record = &fallback;
+  LOGFONTA request;
+  request.lfHeight = height;
+  request.lfWeight = bold ? g_languageTable.boldWeight : g_languageTable.normalWeight;
+  request.lfItalic = italic ? 1 : 0;
+  request.lfPitchAndFamily = static_cast<BYTE>(g_languageTable.pitchAndFamily);
+  if (record) {
+    request.lfCharSet = static_cast<BYTE>(record->charset);
+    std::memcpy(request.lfFaceName, record->face, sizeof record->face);
+  }
+  return CreateFontIndirectA(&request);
 }
 
 HFONT MakeDoubleSizeFont(HFONT font) {

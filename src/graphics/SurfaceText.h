@@ -23,3 +23,7 @@ int DrawTextAAToDC(HDC dc, int x, int y, const char* character, int bytes);
 
 // A font like the given one at twice its height and width (caller deletes).
 HFONT MakeDoubleSizeFont(HFONT font);
+
+// The game's text font: the current language's face and character set, the
+// language table's bold or normal weight and pitch (caller deletes).
+HFONT CreateGameTextFont(int height, bool bold, bool italic);

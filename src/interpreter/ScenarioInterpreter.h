@@ -271,6 +271,10 @@ class CScenarioInterpreter {
   int OpSlotPicture(DWORD length);
   int OpRightClickSwitch(DWORD length);
   int OpQuickKeySwitch(DWORD length);
+  // Layer text handlers (LayerTextOpcodes.cpp).
+  int OpTextSize(DWORD length);
+  int OpTextStyle(DWORD length);
+  int OpDrawText(DWORD length);
   // Completes the instruction; the handlers' common end.
   int Completed();
 

@@ -24,6 +24,7 @@
 #include "screens/ConfirmScreen.h"
 #include "screens/SystemScreenManager.h"
 #include "util/PopupMenuHolder.h"
+#include "window/MainWindowGraphicsHost.h"
 #include "window/CursorManager.h"
 #include "window/MessageFilter.h"
 
@@ -66,6 +67,12 @@ HACCEL LoadGameAccelerators() {
 
 CGameWnd::CGameWnd() : accelerators(LoadGameAccelerators()) {}
 
+namespace {
+
+CMainWindowGraphicsHost g_mainWindowGraphicsHost;
+
+}  // namespace
+
 BOOL CGameWnd::PreTranslateMessage(MSG* msg) {
   if (accelerators && TranslateAcceleratorA(GetSafeHwnd(), accelerators, msg)) return TRUE;
   return CWnd::PreTranslateMessage(msg);
@@ -73,6 +80,7 @@ BOOL CGameWnd::PreTranslateMessage(MSG* msg) {
 
 CGameWnd::~CGameWnd() {
   RemoveMessageFilter();
+  SetGraphicsHost(nullptr);
   DeleteOwned(interpreter);
   DeleteOwned(layers);
   DeleteOwned(graphicsSet);
@@ -150,6 +158,7 @@ int CGameWnd::OnCreate(CREATESTRUCTA*) {
 
 // The screen object with its pages, made on the window's device context.
 bool CGameWnd::CreateLayerManager() {
+  SetGraphicsHost(&g_mainWindowGraphicsHost);
   layers = new CLayerManager;
   HDC dc = ::GetDC(GetSafeHwnd());
   const UINT created = layers->CreatePages(dc);

@@ -7,6 +7,7 @@
 #include "app/LanguageTable.h"
 #include "graphics/GraphicsArchiveSet.h"
 #include "graphics/Surface.h"
+#include "graphics/SurfaceText.h"
 #include "platform/api/GdiObject.h"
 #include "ui/panel/PanelHost.h"
 
@@ -168,19 +169,7 @@ void CMessageWindowBase::SetFontAttribute(int which, int value, int rebuild) {
 }
 
 HFONT CMessageWindowBase::MakeFont(int height, bool boldWeight, bool italicFlag) {
-  FontRecord fallback{};
-  const FontRecord* record = GetCurrentFontRecord();
-  if (!record && FillFontRecord(g_language, fallback)) record = &fallback;
-  LOGFONTA request;
-  request.lfHeight = height;
-  request.lfWeight = boldWeight ? g_languageTable.boldWeight : g_languageTable.normalWeight;
-  request.lfItalic = italicFlag ? 1 : 0;
-  request.lfPitchAndFamily = static_cast<BYTE>(g_languageTable.pitchAndFamily);
-  if (record) {
-    request.lfCharSet = static_cast<BYTE>(record->charset);
-    std::memcpy(request.lfFaceName, record->face, sizeof record->face);
-  }
-  return CreateFontIndirectA(&request);
+  return CreateGameTextFont(height, boldWeight, italicFlag);
 }
 
 void CMessageWindowBase::RecreateFont() {

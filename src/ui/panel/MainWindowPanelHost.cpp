@@ -68,3 +68,15 @@ void CMainWindowPanelHost::CrossfadeSurface(CSurface* source, int x, int y, int 
   if (CLayerManager* layers = g_gameWnd ? g_gameWnd->GetLayers() : nullptr)
     layers->CrossfadeSurface(source, x, y, width, height, dstX, dstY, durationMs, noSkip);
 }
+
+bool CMainWindowPanelHost::DrawString(CSurface* surface, int x, int y, const char* text, int spacing, RECT* out,
+                                      int size, DWORD colour, BYTE bold) {
+  CLayerManager* layers = g_gameWnd ? g_gameWnd->GetLayers() : nullptr;
+  return layers ? layers->DrawString(surface, x, y, text, spacing, out, size, colour, bold)
+                : CPanelHost::DrawString(surface, x, y, text, spacing, out, size, colour, bold);
+}
+
+int CMainWindowPanelHost::MeasureString(CSurface* surface, const char* text, int size, int spacing, BYTE bold) {
+  const CLayerManager* layers = g_gameWnd ? g_gameWnd->GetLayers() : nullptr;
+  return layers ? layers->MeasureString(surface, text, size, spacing, bold) : 0;
+}

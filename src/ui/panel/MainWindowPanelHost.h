@@ -20,6 +20,10 @@ class CMainWindowPanelHost : public CPanelHost {
   void CrossfadeSurface(CSurface* source, int x, int y, int width, int height, int dstX, int dstY, int durationMs,
                         int noSkip) override;
   CSurface* GetThumbnailStrip() override;
+  // The layer manager's string drawing and measuring.
+  bool DrawString(CSurface* surface, int x, int y, const char* text, int spacing, RECT* out, int size, DWORD colour,
+                  BYTE bold) override;
+  int MeasureString(CSurface* surface, const char* text, int size, int spacing, BYTE bold) override;
   // The layer manager's layers and message window 0's frame.
   CSurface* GetLayerSurface(int layer) override;
   CSurface* GetMessageWindowFrame() override;

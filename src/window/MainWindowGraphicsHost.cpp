@@ -1,0 +1,25 @@
+#include "window/MainWindowGraphicsHost.h"
+
+#include "interpreter/ScenarioInterpreter.h"
+#include "interpreter/VariableTable.h"
+#include "window/GameWnd.h"
+
+namespace {
+
+CVariableTable* Variables() {
+  CScenarioInterpreter* interpreter = g_gameWnd ? g_gameWnd->GetInterpreter() : nullptr;
+  return interpreter ? interpreter->GetVariables() : nullptr;
+}
+
+}  // namespace
+
+LONG CMainWindowGraphicsHost::GetVariable(LONG index) {
+  const CVariableTable* variables = Variables();
+  return variables ? variables->Get(index) : 0;
+}
+
+void CMainWindowGraphicsHost::SetVariable(LONG index, LONG value) {
+  if (CVariableTable* variables = Variables()) variables->Set(index, value);
+}
+
+void CMainWindowGraphicsHost::RedrawPopups() {}

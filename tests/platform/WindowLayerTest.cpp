@@ -323,9 +323,9 @@ TEST(HeadlessFrames, CaptureFallsAtItsTimeEvenInsideABusyLoop) {
 TEST(EventScript, ParsesEveryEventAndNamesTheBadLine) {
   auto result = ParseEventScript(
       "# clicks\n10 move 5 6\n20 ldown 5 6\n20 lup 5 6\n30 rdown 1 2\n31 rup 1 2\n40 wheel 120\n"
-      "5 keydown f3\n6 keyup SPACE\n50 activate 0\n60 close\n");
+      "5 keydown f3\n6 keyup SPACE\n50 activate 0\n60 close\n70 command 32775\n");
   ASSERT_TRUE(result.ok()) << result.error;
-  ASSERT_EQ(result.events.size(), 10u);
+  ASSERT_EQ(result.events.size(), 11u);
   EXPECT_EQ(result.events[0].kind, ScriptedEvent::Kind::KeyDown);
   EXPECT_EQ(result.events[0].code, VK_F3);
   EXPECT_EQ(result.events[2].kind, ScriptedEvent::Kind::Move);
@@ -334,8 +334,11 @@ TEST(EventScript, ParsesEveryEventAndNamesTheBadLine) {
   EXPECT_EQ(result.events[5].code, VK_RBUTTON);
   EXPECT_EQ(result.events[7].code, 120);
   EXPECT_EQ(result.events[9].kind, ScriptedEvent::Kind::Close);
+  EXPECT_EQ(result.events[10].kind, ScriptedEvent::Kind::Command);
+  EXPECT_EQ(result.events[10].code, 32775);
 
-  const char* bad[] = {"x move 1 2", "10 jump", "10 move 1", "10 keydown NOPE", "10 activate 2", "10 move a b"};
+  const char* bad[] = {"x move 1 2", "10 jump",          "10 move 1",        "10 keydown NOPE", "10 activate 2",
+                       "10 move a b", "10 command 65536", "10 command -1",    "10 command",      "10 command 1 2"};
   for (const char* line : bad) {
     auto r = ParseEventScript(std::string("1 close\n") + line + "\n");
     EXPECT_EQ(r.error.rfind("line 2: ", 0), 0u) << line << " gave " << r.error;

@@ -14,6 +14,7 @@
 #include "platform/api/MessageBox.h"
 #include "platform/api/ThreadPriority.h"
 #include "platform/api/VirtualKeys.h"
+#include "platform/headless/EventScript.h"
 #include "support/SaveFileFolder.h"
 #include "window/GameWndFixture.h"
 #include "window/MessageFilter.h"
@@ -199,6 +200,28 @@ TEST_F(GameWndCommandsTest, TheExitCommandAsksThenMinimizesAndDestroysWithoutClo
   EXPECT_EQ(wnd.minimized, 1) << "minimized before it went";
   EXPECT_EQ(wnd.quitConfirmed, 0) << "no WM_CLOSE";
   EXPECT_EQ(wnd.destroying, 1);
+}
+
+// The commands no menu or key issues, handed in from outside as a script's
+// events (or another program) hand them: each reaches its handler.
+TEST_F(GameWndCommandsTest, CommandsHandedInFromOutsideReachTheirHandlers) {
+  ProbeWnd& wnd = OpenGame();
+  wnd.logAllowed = 1;
+  wnd.quickSaveEnabled = 1;
+  platform_.MessageBoxes().SetPolicy(CHeadlessMessageBoxes::Policy::No);
+  auto script = ParseEventScript("0 command 32775\n0 command 32774\n0 command 32812\n0 command 40000\n"
+                                 "0 command 32800\n0 command 32801\n");
+  ASSERT_TRUE(script.ok()) << script.error;
+  platform_.Windows().SetEvents(script.events);
+  PumpPlatformEvents();
+  EXPECT_TRUE(wnd.calls.empty()) << "posted, not sent";
+  Drain();
+  EXPECT_EQ(wnd.calls, (std::vector<std::string>{"settings-sheet 0", "save-load-sheet save", "log-open 0"}));
+  const auto& boxes = platform_.MessageBoxes().Records();
+  ASSERT_EQ(boxes.size(), 2u);
+  EXPECT_EQ(boxes[0].request.text, "Do you want to return to the title?");
+  EXPECT_EQ(boxes[1].request.text, "Do you want to quit?");
+  EXPECT_TRUE(IsWindow(wnd.GetSafeHwnd())) << "both answered no";
 }
 
 TEST_F(GameWndCommandsTest, CommandsDoNothingOnceTheQuitIsConfirmed) {

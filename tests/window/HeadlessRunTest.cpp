@@ -81,6 +81,29 @@ TEST(HeadlessRun, ScriptedEventsDriveTheWindow) {
   EXPECT_EQ(bmp.substr(0, 2), "BM");
 }
 
+// "command ID" posts the command to the main window at its time: the exit
+// command asks and ends the game on yes; an id nobody handles does nothing.
+TEST(HeadlessRun, CommandEventsReachTheMainWindow) {
+  struct Case {
+    const char* events;
+    const char* boxes;
+    int status;
+    std::string output;
+  } cases[] = {
+      {"50 command 32801\n", "yes", 0, "msgbox Test Game | Do you want to quit? | 36\n"},
+      {"50 command 32801\n", "no", 2, "msgbox Test Game | Do you want to quit? | 36\n"},
+      {"50 command 40000\n", "yes", 2, ""},
+  };
+  for (const Case& c : cases) {
+    TempFolder folder;
+    TestGame().WriteTo(folder);
+    folder.Write("events.txt", c.events);
+    RunResult run = RunHeadless(folder, std::string("--until 3000 --boxes ") + c.boxes + " --events " + folder.str() + "/events.txt");
+    EXPECT_EQ(run.status, c.status) << c.events << c.boxes;
+    EXPECT_EQ(run.output, c.output) << c.events << c.boxes;
+  }
+}
+
 TEST(HeadlessRun, BadEventsFileNamesItsLine) {
   TempFolder folder;
   TestGame().WriteTo(folder);

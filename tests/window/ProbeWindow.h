@@ -48,6 +48,11 @@ class ProbeWnd : public CGameWnd {
   void PauseMovie(bool pause) override { Note("movie-pause", pause); }
   void PauseCd(bool pause) override { Note("cd-pause", pause); }
   void PauseStopwatch(bool pause) override { Note("stopwatch-pause", pause); }
+  void RunSettingsSheetDialog(int page) override { Note("settings-sheet", static_cast<UINT>(page)); }
+  int RunSaveLoadSheetDialog(bool saving, bool loading) override {
+    calls.push_back(std::string("save-load-sheet") + (saving ? " save" : "") + (loading ? " load" : ""));
+    return 0;
+  }
 
   // Calls of one kind, in order.
   int Count(const std::string& what) const {

@@ -2,6 +2,7 @@
 
 #include "platform/api/Clock.h"
 #include "platform/api/KeyState.h"
+#include "platform/api/MessageQueue.h"
 #include "platform/api/VirtualKeys.h"
 #include "platform/api/Window.h"
 #include "platform/api/WindowManager.h"
@@ -147,4 +148,11 @@ void InputMinimize(bool minimized) { QueueChange(minimized ? EntryKind::Minimize
 
 void InputClose() {
   if (HWND screen = GetScreenWindow()) Queue(screen, WM_SYSCOMMAND, SC_CLOSE, 0);
+}
+
+bool InputCommand(UINT id) {
+  // Callers may be on any thread: the screen window is looked up under the queue's lock.
+  Lock lock(Layer().mutex);
+  HWND screen = GetScreenWindow();
+  return screen && PostMessageA(screen, WM_COMMAND, static_cast<WPARAM>(id & 0xFFFF), 0);
 }

@@ -21,3 +21,7 @@ void InputActivate(bool active);
 void InputMinimize(bool minimized);
 // The close box (or the desktop's close request).
 void InputClose();
+// A command handed in from outside the game (another program, a test's
+// script): WM_COMMAND with the id, posted to the screen window as
+// PostMessage would, whatever has the input. False when there is no window.
+bool InputCommand(UINT id);

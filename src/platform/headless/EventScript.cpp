@@ -39,6 +39,7 @@ constexpr Spec kSpecs[] = {
     {"keyup", ScriptedEvent::Kind::KeyUp, 0, 1},
     {"activate", ScriptedEvent::Kind::Activate, 0, 1},
     {"close", ScriptedEvent::Kind::Close, 0, 0},
+    {"command", ScriptedEvent::Kind::Command, 0, 1},
 };
 
 const Spec* FindSpec(const std::string& name) {
@@ -67,6 +68,12 @@ std::string ReadEvent(const std::vector<std::string>& words, ScriptedEvent& even
       return {};
     }
     case ScriptedEvent::Kind::Close: return {};
+    case ScriptedEvent::Kind::Command: {
+      long long id = 0;
+      if (!ToInt(words[2], id) || id < 0 || id > 0xFFFF) return "bad command id \"" + words[2] + "\"";
+      event.code = static_cast<int>(id);
+      return {};
+    }
     default: break;
   }
   long long values[2] = {0, 0};

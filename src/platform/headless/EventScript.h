@@ -1,8 +1,9 @@
 // The events file of a headless run: one "MS EVENT ARGS" per line, EVENT one
 // of move X Y, ldown X Y, lup X Y, rdown X Y, rup X Y, wheel DELTA (120 a
 // notch, positive away from the player), keydown KEY, keyup KEY (a
-// virtual-key name), activate 0|1, close. Blank lines and lines starting
-// with '#' are skipped.
+// virtual-key name), activate 0|1, close, command ID (WM_COMMAND with that id,
+// 0 to 65535, to the main window). Blank lines and lines starting with '#' are
+// skipped.
 #pragma once
 
 #include <string>
@@ -12,10 +13,10 @@
 #include "platform/api/WinTypes.h"
 
 struct ScriptedEvent {
-  enum class Kind { Move, ButtonDown, ButtonUp, Wheel, KeyDown, KeyUp, Activate, Close };
+  enum class Kind { Move, ButtonDown, ButtonUp, Wheel, KeyDown, KeyUp, Activate, Close, Command };
   DWORD time = 0;
   Kind kind = Kind::Move;
-  int code = 0;  // the button's or key's virtual-key code, the wheel delta, or 0/1 for activate
+  int code = 0;  // the button's or key's virtual-key code, the wheel delta, 0/1 for activate, or the command id
   int x = 0;
   int y = 0;
   std::string text;  // the line as written, for the trace

@@ -92,5 +92,6 @@ void CHeadlessWindowHost::Deliver(const ScriptedEvent& event) {
     case Kind::KeyUp: InputKey(event.code, false, false); break;
     case Kind::Activate: InputActivate(event.code != 0); break;
     case Kind::Close: InputClose(); break;
+    case Kind::Command: InputCommand(static_cast<UINT>(event.code)); break;
   }
 }

@@ -11,6 +11,7 @@
 
 #include "interpreter/BitArray.h"
 #include "interpreter/FlagTable.h"
+#include "interpreter/OptionPageDef.h"
 #include "interpreter/SaveRecord.h"
 #include "interpreter/ScenarioImage.h"
 #include "interpreter/VariableTable.h"
@@ -154,6 +155,14 @@ class CScenarioInterpreter {
   DWORD GetPersistentVariableCount() const { return persistentVariableCount; }
   bool SaveMessageFlags();
   BOOL LoadMessageFlags();
+
+  // The script's option page definitions (OptionPageOpcodes.cpp); slot n is
+  // script option page n, null while the scenario has not defined it.
+  const OptionPageDefs& GetOptionPageDefs() const { return optionPages; }
+  OptionPageDefs& GetOptionPageDefs() { return optionPages; }
+  // The option value table's entries override the variables the defined
+  // items are bound to (after a load).
+  void ApplyOptionValues();
   // Kind 0 flags, kind 1 variables, first to first + count - 1, to or from
   // the persistent area at `position` (PersistentOpcodes.cpp).
   void StorePersistentRange(LONG position, LONG first, LONG count, BYTE kind);
@@ -371,6 +380,22 @@ class CScenarioInterpreter {
   // Saving and loading from the script (SaveLoadOpcodes.cpp).
   int OpSaveLoad(DWORD length);
 
+  // Option page definitions (OptionPageOpcodes.cpp).
+  int OpOptionPage(DWORD length);
+  int OpOptionGroup(DWORD length);
+  int OpOptionRadio(DWORD length);
+  int OpOptionCheck(DWORD length);
+  int OpOptionSlider(DWORD length);
+  int OpOptionOff(DWORD length);
+  int OpOptionOn(DWORD length);
+  // The group of a defined page that item slot `item` can be in; null when
+  // page, group or item are out of range or not defined.
+  COptionGroupDef* FindOptionGroup(BYTE page, BYTE group, BYTE item);
+  int DefineOptionButton(BYTE type);
+  // Every radio button of the group takes the variable of its first one.
+  static void ShareRadioVariable(COptionGroupDef& group);
+  int SetOptionItemEnabled(bool on);
+
   // Cursor, region and click-wait handlers (InputOpcodes.cpp, ClickWait.cpp).
   int OpCursorLoad(DWORD length);
   int OpCursorSelect(DWORD length);
@@ -441,6 +466,7 @@ class CScenarioInterpreter {
   SaveInfoText saveInfo = {};
   DWORD persistentFlagCount = 0;
   DWORD persistentVariableCount = 0;
+  OptionPageDefs optionPages;
 
   BYTE bgmMode = 0;
   BYTE bgmPlaying = 0;

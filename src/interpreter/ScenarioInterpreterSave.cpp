@@ -6,7 +6,6 @@
 #include <vector>
 
 #include "app/LanguageTable.h"
-#include "interpreter/OptionValues.h"
 #include "interpreter/ScenarioHost.h"
 #include "interpreter/ScenarioInterpreter.h"
 #include "interpreter/SystemSaveFile.h"
@@ -57,7 +56,7 @@ bool CScenarioInterpreter::LoadGameRecord(int slot) {
                                                     record) &&
                     ApplySaveRecord(record, saveInfo, *flags, *variables);
   // The option page entries override the loaded variables, also after a failed read.
-  ApplyOptionValues(g_systemSaveFile, {}, variables.get());
+  ApplyOptionValues();
   if (!read) {
     ShowScriptError(g_languageTable.loadFailed, MB_ICONSTOP);
     return false;

@@ -26,14 +26,17 @@ struct ThreadedFadeRecord {
   DWORD duration = 0;
   BYTE red = 0, green = 0, blue = 0;
   CScenarioHost* host = nullptr;
+  ClockPacedThreadId pacing = 0;
 };
 ThreadedFadeRecord g_threadedFade;
 
 void ThreadedFadeProc(ThreadedFadeRecord record) {
+  AttachClockPacedThread(record.pacing);
   CScenarioHost& host = *record.host;
   if (CLayerManager* layers = host.GetLayerManager())
     layers->FadeScreenAsync(static_cast<int>(record.duration), -1, record.red, record.green, record.blue);
   if (!host.IsQuitConfirmed()) host.RedrawScreen();
+  EndClockPacedThread(record.pacing);
   host.SetThreadedFadeRunning(false);
 }
 
@@ -100,7 +103,8 @@ int CScenarioInterpreter::OpFade2(DWORD) {
 
 void CScenarioInterpreter::StartThreadedFade(DWORD duration, BYTE red, BYTE green, BYTE blue) {
   host.FadeOutMusic(static_cast<LONG>(duration));
-  g_threadedFade = ThreadedFadeRecord{duration, red, green, blue, &host};
+  // The fade runs on the game clock beside the window thread.
+  g_threadedFade = ThreadedFadeRecord{duration, red, green, blue, &host, BeginClockPacedThread()};
   host.SetThreadedFadeRunning(true);
   // The main window waits for the running flag before it goes.
   std::thread(ThreadedFadeProc, g_threadedFade).detach();

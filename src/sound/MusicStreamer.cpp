@@ -12,6 +12,8 @@ constexpr DWORD kChannelFlags =
     DSBCAPS_GETCURRENTPOSITION2 | DSBCAPS_CTRLPOSITIONNOTIFY | DSBCAPS_CTRLVOLUME | DSBCAPS_LOCSOFTWARE;
 constexpr DWORD kRingMs = 8000;
 constexpr DWORD kFadeStepMs = 40;
+// A bound only for a system that cannot start a thread in time; never reached.
+constexpr DWORD kRefillThreadStartMs = 10000;
 constexpr DWORD kPositionStepMs = 50;
 
 bool SameLayout(const WAVEFORMATEX& a, const WAVEFORMATEX& b) {
@@ -43,6 +45,9 @@ bool CMusicStreamer::Start(IDirectSound* device, DWORD rate, WORD channels, WORD
     }
   }
   refillThread_ = std::thread(&CMusicStreamer::RefillLoop, this);
+  // Ready once the refill thread waits for the first quarter's end: a quarter
+  // that ends before would go unrefilled.
+  notifyEvents_[0]->WaitUntilWaitedOn(kRefillThreadStartMs);
   fadeThread_ = std::thread(&CMusicStreamer::RunSteps, this, std::ref(fadeEvent_), kFadeStepMs,
                             &CMusicStreamer::StepFade);
   positionThread_ = std::thread(&CMusicStreamer::RunSteps, this, std::ref(positionEvent_), kPositionStepMs,

@@ -27,3 +27,7 @@ void SetClockBackend(IClockBackend* backend) { g_clock.store(backend ? backend :
 DWORD timeGetTime() { return g_clock.load()->Milliseconds(); }
 DWORD GetTickCount() { return g_clock.load()->Milliseconds(); }
 void Sleep(DWORD milliseconds) { g_clock.load()->Sleep(milliseconds); }
+
+ClockPacedThreadId BeginClockPacedThread() { return g_clock.load()->BeginPacedThread(); }
+void AttachClockPacedThread(ClockPacedThreadId id) { g_clock.load()->AttachPacedThread(id); }
+void EndClockPacedThread(ClockPacedThreadId id) { g_clock.load()->EndPacedThread(id); }

@@ -62,7 +62,12 @@ bool CEvent::Wait(DWORD timeoutMs) {
 int CEvent::WaitAny(std::span<CEvent* const> events, DWORD timeoutMs) {
   std::unique_lock lock(EventMutex());
   if (timeoutMs != 0) {
-    for (CEvent* event : events) event->waitedOn_ = true;
+    bool first = false;
+    for (CEvent* event : events) {
+      first = first || !event->waitedOn_;
+      event->waitedOn_ = true;
+    }
+    if (first) EventCondition().notify_all();
   }
   int found = WAIT_TIMEOUT_INDEX;
   auto anySet = [&] {
@@ -91,4 +96,9 @@ bool CEvent::HasBeenWaitedOn() const {
 bool CEvent::WaitUntilClear(DWORD timeoutMs) const {
   std::unique_lock lock(EventMutex());
   return WaitFor(lock, timeoutMs, [this] { return !set_; });
+}
+
+bool CEvent::WaitUntilWaitedOn(DWORD timeoutMs) const {
+  std::unique_lock lock(EventMutex());
+  return WaitFor(lock, timeoutMs, [this] { return waitedOn_; });
 }

@@ -31,6 +31,9 @@ class CEvent {
   // Whether some thread has ever blocked waiting on this event (a wait with a
   // time-out of 0 only polls): a consumer is then expected to take it and clear it.
   bool HasBeenWaitedOn() const;
+  // Waits until some thread blocks waiting on this event, up to the time: a
+  // thread started to take it is then ready for it.
+  bool WaitUntilWaitedOn(DWORD timeoutMs) const;
   // Waits until the event is clear again (a consumer took it), up to the time.
   bool WaitUntilClear(DWORD timeoutMs) const;
 

@@ -19,7 +19,7 @@ class CHeadlessAudio final : public IAudioOutput {
  public:
   static constexpr DWORD kDefaultRate = 48000;
   // How long the mix waits for a consumer to take a passed event.
-  static constexpr DWORD kHandshakeTimeoutMs = 2000;
+  static constexpr DWORD kHandshakeTimeoutMs = 10000;
 
   explicit CHeadlessAudio(DWORD rate = kDefaultRate);
   ~CHeadlessAudio() override;

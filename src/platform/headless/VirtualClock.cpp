@@ -3,13 +3,69 @@
 #include <algorithm>
 #include <chrono>
 
+namespace {
+// The paced thread this thread is, or 0.
+thread_local ClockPacedThreadId t_pacedId = 0;
+}  // namespace
+
 CVirtualClock::CVirtualClock() : mainThread_(std::this_thread::get_id()) {}
+
+DWORD CVirtualClock::Milliseconds() {
+  const DWORD now = now_.load();
+  if (t_pacedId != 0) MarkSeen(now);
+  return now;
+}
+
+void CVirtualClock::MarkSeen(DWORD until) {
+  {
+    std::lock_guard<std::mutex> lock(mutex_);
+    auto found = pacedSeen_.find(t_pacedId);
+    if (found == pacedSeen_.end()) return;
+    if (static_cast<LONG>(until - found->second) > 0) found->second = until;
+  }
+  moved_.notify_all();
+}
+
+ClockPacedThreadId CVirtualClock::BeginPacedThread() {
+  std::lock_guard<std::mutex> lock(mutex_);
+  const ClockPacedThreadId id = nextPacedId_++;
+  // Not started yet: it has seen nothing, so the clock waits for its start.
+  pacedSeen_[id] = now_.load() - 1;
+  return id;
+}
+
+void CVirtualClock::AttachPacedThread(ClockPacedThreadId id) {
+  t_pacedId = id;
+  MarkSeen(now_.load());
+}
+
+void CVirtualClock::EndPacedThread(ClockPacedThreadId id) {
+  if (t_pacedId == id) t_pacedId = 0;
+  {
+    std::lock_guard<std::mutex> lock(mutex_);
+    pacedSeen_.erase(id);
+  }
+  moved_.notify_all();
+}
+
+void CVirtualClock::WaitForPacedThreads(std::unique_lock<std::mutex>& lock) {
+  const DWORD now = now_.load();
+  auto allSeen = [&] {
+    for (const auto& [id, seen] : pacedSeen_) {
+      if (static_cast<LONG>(now - seen) > 0) return false;
+    }
+    return true;
+  };
+  if (moved_.wait_for(lock, std::chrono::milliseconds(kPacedThreadPatienceMs), allSeen)) return;
+  std::erase_if(pacedSeen_, [&](const auto& entry) { return static_cast<LONG>(now - entry.second) > 0; });
+}
 
 void CVirtualClock::Advance(DWORD milliseconds) {
   for (DWORD i = 0; i < milliseconds; ++i) {
     DWORD now = now_.load() + 1;
     {
-      std::lock_guard<std::mutex> lock(mutex_);
+      std::unique_lock<std::mutex> lock(mutex_);
+      if (!pacedSeen_.empty()) WaitForPacedThreads(lock);
       now_.store(now);
     }
     moved_.notify_all();
@@ -33,6 +89,8 @@ void CVirtualClock::Sleep(DWORD milliseconds) {
     return;
   }
   DWORD start = now_.load();
+  // Asleep, a paced thread has nothing to see before it wakes.
+  if (t_pacedId != 0 && milliseconds > 0) MarkSeen(start + milliseconds - 1);
   std::unique_lock<std::mutex> lock(mutex_);
   moved_.wait_for(lock, std::chrono::milliseconds(milliseconds),
                   [&] { return now_.load() - start >= milliseconds; });

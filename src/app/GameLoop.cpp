@@ -38,7 +38,8 @@ BOOL CGameApp::OnIdle(LONG count) {
   lastIdleTime = timeGetTime();
   CScenarioInterpreter* interpreter = wnd->GetInterpreter();
   if (interpreter) {
-    if (!(GetKeyState(VK_CONTROL) & 0x8000)) interpreter->SetCtrlSkip(0);
+    // Only the held-key skip: skip mode from the menu or a script stays on.
+    if (!(GetKeyState(VK_CONTROL) & 0x8000)) interpreter->ClearCtrlSkip();
     if (!(GetKeyState(VK_SHIFT) & 0x8000)) interpreter->SetShiftMode(0);
   }
   DWORD now = timeGetTime();

@@ -97,6 +97,8 @@ class CScenarioInterpreter {
   void SetSkipMode(BYTE on);
   void StopSkipOnClick();
   void SetCtrlSkip(BYTE on);
+  // Ctrl skip off, skip mode left as it is: what the idle pass does while Ctrl is up.
+  void ClearCtrlSkip() { ctrlSkip = 0; }
   bool IsCtrlSkipping() const { return ctrlSkip != 0; }
   bool IsReadSkipActive(bool strict) const;
   void SetMessageRead(bool read);

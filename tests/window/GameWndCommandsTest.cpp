@@ -256,6 +256,30 @@ TEST_F(GameWndCommandsTest, SkipAndAutoCommandsToggle) {
   EXPECT_FALSE(interpreter.IsCtrlSkipOn());
 }
 
+// Skip mode from the menu is not the held Ctrl: passes without Ctrl keep it,
+// while a Ctrl skip still ends with its key, at the key-up or, when that never
+// came, at the next pass.
+TEST_F(GameWndCommandsTest, SkipModeOutlivesIdlePassesWithoutCtrl) {
+  ProbeWnd& wnd = OpenGame();
+  CScenarioInterpreter& interpreter = *wnd.GetInterpreter();
+  wnd.SendMessage(WM_COMMAND, 32802);
+  for (int pass = 0; pass < 100; ++pass) app_->OnIdle(0);
+  EXPECT_TRUE(interpreter.IsSkipping(true));
+
+  wnd.SendMessage(WM_COMMAND, 32802);
+  InputKey(VK_CONTROL, true, false);
+  Drain();
+  app_->OnIdle(0);
+  EXPECT_TRUE(interpreter.IsCtrlSkipOn());
+  InputKey(VK_CONTROL, false, false);
+  Drain();
+  EXPECT_FALSE(interpreter.IsSkipping(false));
+
+  interpreter.SetCtrlSkip(1);  // as when the key-up went to another window
+  app_->OnIdle(0);
+  EXPECT_FALSE(interpreter.IsCtrlSkipOn());
+}
+
 TEST_F(GameWndCommandsTest, NotificationsAnswerZero) {
   ProbeWnd& wnd = OpenGame();
   for (UINT message : {MM_MCINOTIFY, CGameWnd::kMusicEndNotify, CGameWnd::kMovieEventNotify,

@@ -173,6 +173,24 @@ TEST(EffectRuns, AClickOrEnterEndsAFadeAndARuleTransitionAtOnce) {
   EXPECT_LT(game.StepTime("TIMER", 2), 2450u);
 }
 
+// Skip mode set by the script outlasts the idle passes (Ctrl is never held):
+// a crossfade of a second after half a second of waiting shows its end at once.
+TEST(EffectRuns, SkipModeFromTheScriptEndsACrossfadeAtOnce) {
+  EffectGame game(
+      "LOADPIC v:0 \"BG\"\nLOADPIC v:3 \"PIC\"\nSHOWLAYER v:0 v:0 v:0\n"
+      "SYSOPT v:8 v:2\nTIMER v:500\nWAITTIMER\n"
+      "TRANS b:19 v:3 v:0 v:0 v:800 v:600 v:1000 v:0 v:0\n"
+      "TIMER v:2000\nWAITTIMER\nEND\n");
+  RunResult run = game.Run("");
+  ASSERT_EQ(run.status, 0) << run.output;
+  const DWORD crossfade = game.StepTime("TRANS");
+  ASSERT_GE(crossfade, 500u);
+  run = game.Run(game.Frame(crossfade + 2, "after"));
+  ASSERT_EQ(run.status, 0) << run.output;
+  EXPECT_EQ(FirstMismatch(game.ReadFrame("after"), Pattern), "");
+  EXPECT_LE(game.StepTime("TIMER", 1), crossfade + 2);
+}
+
 TEST(EffectRuns, TheEffectThreadsFinishAndTheirInstructionsComplete) {
   // A wipe beside the worker that runs the frame update, then the fade on
   // its own thread.

@@ -1,7 +1,8 @@
 # Builds the demo game into ${CMAKE_BINARY_DIR}/demo-game with our own tools:
 #   pictures/<ARCHIVE>/<NAME>[.<EXT>].<KIND>.txt
 #                                         drawn by picture-draw, encoded by
-#                                         image-tool as KIND (256g, full, raw, png)
+#                                         image-tool as KIND (256g, full, raw, png,
+#                                         or mask for hit masks)
 #                                         into item <NAME>.<EXT> (or <NAME>.PXP)
 #                                         of that archive, with the parts table
 #                                         <NAME>[.<EXT>].parts when there is one
@@ -59,8 +60,8 @@ foreach(source ${demo_picture_sources})
   get_filename_component(archive_dir ${source} DIRECTORY)
   get_filename_component(archive ${archive_dir} NAME)
   get_filename_component(file ${source} NAME)
-  if(NOT file MATCHES "^([A-Za-z0-9_]+)(\\.[A-Za-z0-9]+)?\\.(256g|full|raw|png)\\.txt$")
-    message(FATAL_ERROR "demo: ${source} is not named NAME[.EXT].KIND.txt (KIND 256g, full, raw or png)")
+  if(NOT file MATCHES "^([A-Za-z0-9_]+)(\\.[A-Za-z0-9]+)?\\.(256g|full|raw|png|mask)\\.txt$")
+    message(FATAL_ERROR "demo: ${source} is not named NAME[.EXT].KIND.txt (KIND 256g, full, raw, png or mask)")
   endif()
   set(stem ${CMAKE_MATCH_1}${CMAKE_MATCH_2})
   set(kind ${CMAKE_MATCH_3})

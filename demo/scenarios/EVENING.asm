@@ -9,10 +9,12 @@
         TRANS b:1 v:2 v:0 v:0 v:160 v:240 v:1 v:500 v:300
         TRANS b:0 v:1 v:0 v:0 v:800 v:600 v:0 v:0 v:0
 
-; Message window 0: its frame, its place at the foot of the screen, one
-; message ("At dusk the keeper climbs the hill."), a click, and it closes.
+; Message window 0: its frame with its hit mask and the sheet of its menu
+; button (skip and auto have sheets of their own), its place at the foot of
+; the screen, one message ("At dusk the keeper climbs the hill."), a click,
+; and it closes.
 ; English text runs are letters each marked by 0x7F.
-        WINIMAGES b:0 b:0 "MSGWIN"
+        WINIMAGES b:0 b:0 "MSGWIN" "msg_s.PXD" "m_menu.px3"
         MOVEWIN b:0 v:40 v:455 v:0 v:0 b:0
         WINOPEN b:0
         MSG b:0 "\xFF\x7FA\x7Ft\x7F \x7Fd\x7Fu\x7Fs\x7Fk\x7F \x7Ft\x7Fh\x7Fe\x7F \x7Fk\x7Fe\x7Fe\x7Fp\x7Fe\x7Fr\x7F \x7Fc\x7Fl\x7Fi\x7Fm\x7Fb\x7Fs\x7F \x7Ft\x7Fh\x7Fe\x7F \x7Fh\x7Fi\x7Fl\x7Fl\x7F.\0"

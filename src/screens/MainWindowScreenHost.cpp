@@ -1,6 +1,7 @@
 #include "screens/MainWindowScreenHost.h"
 
 #include "graphics/LayerManager.h"
+#include "ui/message/MessageWindowSet.h"
 #include "window/CursorManager.h"
 #include "window/GameWnd.h"
 
@@ -26,6 +27,25 @@ void CMainWindowScreenHost::DisableQuickKeys() {
   if (!g_gameWnd) return;
   g_gameWnd->quickLoadEnabled = 0;
   g_gameWnd->quickSaveEnabled = 0;
+}
+
+bool CMainWindowScreenHost::LogHasContent() { return g_gameWnd && g_gameWnd->LogHasContent(); }
+
+void CMainWindowScreenHost::OpenLog(int mode) {
+  if (g_gameWnd) g_gameWnd->OpenLog(mode);
+}
+
+void CMainWindowScreenHost::ReturnToTitle() {
+  if (g_gameWnd) g_gameWnd->ReturnToTitle();
+}
+
+void CMainWindowScreenHost::SwitchWindowMode(int fullScreen, int force) {
+  if (g_gameWnd) g_gameWnd->SwitchWindowMode(fullScreen, force);
+}
+
+void CMainWindowScreenHost::SetTextSpeed(int window, int milliseconds) {
+  if (CMessageWindowSet* windows = g_gameWnd ? g_gameWnd->GetMessageWindows() : nullptr)
+    windows->SetTextSpeed(window, milliseconds);
 }
 
 bool CMainWindowScreenHost::CrossfadeSequence(CSurface** pictures, int* durationsMs, int count) {

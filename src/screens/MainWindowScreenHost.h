@@ -14,5 +14,10 @@ class CMainWindowScreenHost : public CScreenHost {
   bool IsQuickSaveEnabled() override;
   bool IsQuickLoadEnabled() override;
   void DisableQuickKeys() override;
+  bool LogHasContent() override;
+  void OpenLog(int mode) override;
+  void ReturnToTitle() override;
+  void SwitchWindowMode(int fullScreen, int force) override;
+  void SetTextSpeed(int window, int milliseconds) override;
   bool CrossfadeSequence(CSurface** pictures, int* durationsMs, int count) override;
 };

@@ -9,6 +9,7 @@
 #include "screens/ConfirmScreen.h"
 #include "screens/LoadScreen.h"
 #include "screens/SaveScreen.h"
+#include "screens/SystemMenuScreen.h"
 #include "screens/TitleScreen.h"
 #include "screens/ScreenHost.h"
 #include "sound/SoundManager.h"
@@ -37,6 +38,7 @@ bool CSystemScreenManager::Create() {
   screens[kSave] = new CSaveScreen;
   screens[kLoad] = new CLoadScreen;
   screens[kConfirm] = new CConfirmScreen;
+  screens[kMenu] = new CSystemMenuScreen;
   screens[kTitle] = new CTitleScreen;
   auto made = std::make_unique<CSurface>();
   if (!made->Create32(kStripWidth, kStripRowsPerSlot * kStripSlots, 1)) return false;

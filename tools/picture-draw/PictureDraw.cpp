@@ -12,6 +12,8 @@
 //   dots SEED COUNT X Y W H COLOUR
 //   text X Y SCALE COLOUR WORDS...    pixel-font text from its top-left
 //   ctext CX Y SCALE COLOUR WORDS...  the same, centred on CX
+//   indexed                           the PNG becomes a palette picture whose
+//                                     index is each pixel's red value (hit masks)
 // A BMP is written opaque with 24 bits; a PNG keeps the opacity.
 #include <cstdio>
 #include <memory>
@@ -125,6 +127,30 @@ void Draw(CCanvas& canvas, const std::string& command, CDescriptionLine& line) {
   if (!line.AtEnd()) throw LineError("too many operands");
 }
 
+// Whether the description asks for a palette picture of red values.
+bool IsIndexed(const std::string& text) {
+  std::istringstream lines(text);
+  std::string raw;
+  while (std::getline(lines, raw)) {
+    std::istringstream words(raw);
+    std::string word;
+    if (words >> word && word == "indexed") return true;
+  }
+  return false;
+}
+
+// The red value of each pixel becomes its index in a grey palette.
+Picture IndexedByRed(const Picture& picture) {
+  Picture indexed = picture;
+  indexed.hasAlpha = false;
+  indexed.indices.resize(static_cast<std::size_t>(picture.width) * picture.height);
+  for (std::size_t i = 0; i < indexed.indices.size(); ++i) indexed.indices[i] = picture.bgra[i * 4 + 2];
+  indexed.palette.assign(256 * 4, 0);
+  for (int i = 0; i < 256; ++i)
+    for (int c = 0; c < 3; ++c) indexed.palette[i * 4 + c] = static_cast<std::uint8_t>(i);
+  return indexed;
+}
+
 std::unique_ptr<CCanvas> DrawDescription(const std::string& text) {
   std::unique_ptr<CCanvas> canvas;
   std::istringstream lines(text);
@@ -137,7 +163,9 @@ std::unique_ptr<CCanvas> DrawDescription(const std::string& text) {
       if (start == std::string::npos || raw[start] == '#') continue;
       CDescriptionLine line(raw);
       const std::string command = line.Word();
-      if (command == "size") {
+      if (command == "indexed") {
+        if (!line.AtEnd()) throw LineError("too many operands");
+      } else if (command == "size") {
         if (canvas) throw LineError("size given twice");
         const int w = line.Number(), h = line.Number();
         if (w < 1 || h < 1 || w > 4096 || h > 4096) throw LineError("the size must be 1 to 4096 each way");
@@ -178,10 +206,14 @@ int main(int argc, char** argv) {
     return 1;
   }
   try {
-    const std::unique_ptr<CCanvas> canvas = DrawDescription(std::string(description.begin(), description.end()));
+    const std::string text(description.begin(), description.end());
+    const std::unique_ptr<CCanvas> canvas = DrawDescription(text);
     const Picture& picture = canvas->GetPicture();
-    if (!png && picture.hasAlpha) throw LineError("a picture with opacity needs a .png output");
-    const ByteVector bytes = png ? picture_files::EncodePng(picture) : picture_files::EncodeBmp24(picture);
+    const bool indexed = IsIndexed(text);
+    if (!png && (picture.hasAlpha || indexed)) throw LineError("a picture with opacity or indices needs a .png output");
+    const ByteVector bytes = !png      ? picture_files::EncodeBmp24(picture)
+                             : indexed ? picture_files::EncodePng(IndexedByRed(picture), true)
+                                       : picture_files::EncodePng(picture);
     if (!picture_files::WriteFile(out, bytes)) {
       std::fprintf(stderr, "picture-draw: cannot write %s\n", argv[2]);
       return 1;

@@ -74,6 +74,17 @@ class ExpectedScreen {
       for (int c = 0; c < 3; ++c) dst[c] = src[c];
     });
   }
+  // A rectangle of the source (one part of a parts sheet), every pixel.
+  ExpectedScreen& OpaquePart(const Picture& source, RECT part, int x, int y) {
+    for (int row = part.top; row < part.bottom; ++row)
+      for (int column = part.left; column < part.right; ++column) {
+        const int dx = x + column - part.left, dy = y + row - part.top;
+        if (dx < 0 || dy < 0 || dx >= kWidth || dy >= kHeight) continue;
+        std::uint8_t* pixel = picture_.Pixel(dx, dy);
+        for (int c = 0; c < 3; ++c) pixel[c] = source.Pixel(column, row)[c];
+      }
+    return *this;
+  }
   // Pure black is transparent in the tag-headed kinds.
   ExpectedScreen& Keyed(const Picture& source, int x, int y) {
     return Each(source, x, y, [](std::uint8_t* dst, const std::uint8_t* src) {

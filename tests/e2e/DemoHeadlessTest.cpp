@@ -10,38 +10,12 @@
 
 #include "e2e/ChildProcess.h"
 #include "e2e/DemoGame.h"
+#include "e2e/DemoScenes.h"
 #include "support/TempFolder.h"
 
 namespace {
 
-using demo::DrawnPicture;
-using demo::ExpectedScreen;
-
-// The scenes, as the script builds them.
-Picture Title() { return ExpectedScreen().Opaque(DrawnPicture("PXD1/TITLE")).GetPicture(); }
-ExpectedScreen Evening() {
-  return ExpectedScreen().Opaque(DrawnPicture("PXD/EVENING")).Keyed(DrawnPicture("PXD/KEEPER"), 500, 300);
-}
-// Message window 0 at its place, its text one line at the top of its text
-// area (16 pixels in from the frame's corner).
-constexpr int kWindowX = 40, kWindowY = 455;
-constexpr RECT kTextLine = {kWindowX + 16, kWindowY + 16, kWindowX + 704, kWindowY + 48};
-Picture EveningWithMessageFrame() { return Evening().Keyed(DrawnPicture("PXD/MSGWIN"), kWindowX, kWindowY).GetPicture(); }
-ExpectedScreen Asking() { return Evening().Blended(DrawnPicture("PXD/ASK"), 100, 40); }
-// The two buttons of the question are its click regions; the one under the
-// mouse is lit by an exclusive-or of its colour.
-constexpr int kYesLeft = 220;
-constexpr int kNoLeft = 440;
-Picture AskingWithHighlight(int regionLeft) {
-  return Asking().Inverted(regionLeft, 124, 140, 48, 0x50, 0x50, 0x20).GetPicture();
-}
-Picture Night(int lanterns) {
-  ExpectedScreen screen = ExpectedScreen().Opaque(DrawnPicture("PXD1/NIGHT"));
-  const Picture lantern = DrawnPicture("PXD/LAMP");
-  for (int i = 0; i < lanterns; ++i) screen.Keyed(lantern, 150 + 230 * i, 300 - 50 * i);
-  return screen.GetPicture();
-}
-Picture EndCard() { return ExpectedScreen().Opaque(DrawnPicture("PXD1/THEEND")).GetPicture(); }
+using namespace demo::scenes;
 
 // A frame to capture and the picture it must show; inside `text`, when one is
 // given, the font's glyphs stand in for the picture's pixels instead.
@@ -124,6 +98,30 @@ TEST(DemoHeadless, ANoLeavesTheNightDark) {
       {3700, "the mouse lights up no", AskingWithHighlight(kNoLeft)},
       {4300, "the night stays dark", Night(0)},
       {5000, "the end card waits for a click", EndCard()},
+  };
+  const PlayResult run = PlayDemo(work, events, moments);
+  ExpectCleanEndAndMoments(work, run, moments);
+}
+
+std::string At(int ms, const std::string& event, POINT pt) {
+  return std::to_string(ms) + " " + event + " " + std::to_string(pt.x) + " " + std::to_string(pt.y) + "\n";
+}
+
+// The message window's menu button opens the system menu over the frozen
+// evening; its buttons slide in, the mouse lights one, Esc closes it and the
+// story goes on where it waited.
+TEST(DemoHeadless, TheMenuButtonOpensTheSystemMenu) {
+  TempFolder work;
+  const std::string events = "1500 ldown 400 300\n1520 lup 400 300\n" + At(2400, "move", kMenuButton) +
+                             At(2500, "ldown", kMenuButton) + At(2510, "lup", kMenuButton) + "2700 move 650 210\n" +
+                             "3000 keydown ESCAPE\n3010 keyup ESCAPE\n" + "3500 ldown 400 300\n3520 lup 400 300\n" +
+                             "4000 move 510 150\n4400 ldown 510 150\n4420 lup 510 150\n6500 ldown 400 300\n"
+                             "6520 lup 400 300\n";
+  const std::vector<Moment> moments = {
+      {2450, "the mouse lights the menu button", EveningWithMessageWindow(1).GetPicture(), kTextLine},
+      {2800, "the menu, options lit", MenuOverEvening(2), kTextLine},
+      {3300, "the menu closed, the message waits", EveningWithMessageFrame(), kTextLine},
+      {6000, "the end card waits for a click", EndCard()},
   };
   const PlayResult run = PlayDemo(work, events, moments);
   ExpectCleanEndAndMoments(work, run, moments);

@@ -1,6 +1,7 @@
 // The demo game in a real window: the desktop program on a virtual X server,
 // with SDL's dummy audio. It must show its first picture (read back from what
-// the renderer presented) and close cleanly when asked to.
+// the renderer presented), take the player's clicks made through the X
+// server, and close cleanly when asked to.
 #include <gtest/gtest.h>
 #include <poll.h>
 
@@ -10,6 +11,7 @@
 
 #include "e2e/ChildProcess.h"
 #include "e2e/DemoGame.h"
+#include "e2e/DemoScenes.h"
 #include "support/TempFolder.h"
 
 namespace {
@@ -50,12 +52,12 @@ class VirtualDisplay {
 // Waits until the frame that is rewritten at every present shows the
 // expected picture; the last difference when it never does.
 std::string WaitForPresentedPicture(const std::filesystem::path& file, const Picture& expected,
-                                    std::chrono::seconds timeout) {
+                                    std::chrono::seconds timeout, const RECT& skipped = {}) {
   std::string difference = "nothing was presented";
   const auto deadline = std::chrono::steady_clock::now() + timeout;
   while (std::chrono::steady_clock::now() < deadline) {
     if (std::filesystem::exists(file)) {
-      difference = demo::CompareColours(expected, demo::ReadPicture(file));
+      difference = demo::CompareColours(expected, demo::ReadPicture(file), skipped);
       if (difference.empty()) return {};
     }
     std::this_thread::sleep_for(20ms);
@@ -72,27 +74,58 @@ std::string SanitizerOptionsForDesktopLibraries() {
   return std::string("ASAN_OPTIONS=") + (options ? options : "") + ":detect_leaks=0";
 }
 
-TEST(DemoWindow, ShowsItsFirstPictureAndClosesWhenAsked) {
-  TempFolder work;
-  const auto game = demo::CopyGame(work.path(), "window");
-  VirtualDisplay display;
-  ASSERT_TRUE(display.Start((work.path() / "xvfb.txt").string())) << display.Output();
+// The demo on a virtual display, its presented frames written to a file.
+class DemoWindow : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    game_ = demo::CopyGame(work_.path(), "window");
+    ASSERT_TRUE(display_.Start((work_.path() / "xvfb.txt").string())) << display_.Output();
+    ASSERT_TRUE(gameProgram_.Start({std::string(SL_BIN_DIR) + "/storylathe", game_.string()},
+                                   {"DISPLAY=" + display_.Name(), "SDL_AUDIODRIVER=dummy",
+                                    SanitizerOptionsForDesktopLibraries(), "SL_PRESENTED_FRAME_BMP=" + presented_.string()},
+                                   (work_.path() / "output.txt").string()));
+  }
+  void TearDown() override {
+    if (gameProgram_.Wait(0ms) == std::nullopt) gameProgram_.Signal(SIGTERM);
+    gameProgram_.Wait(20s);
+  }
 
-  const auto presented = work.path() / "presented.bmp";
-  demo::ChildProcess gameProgram;
-  ASSERT_TRUE(gameProgram.Start({std::string(SL_BIN_DIR) + "/storylathe", game.string()},
-                                {"DISPLAY=" + display.Name(), "SDL_AUDIODRIVER=dummy", SanitizerOptionsForDesktopLibraries(),
-                                 "SL_PRESENTED_FRAME_BMP=" + presented.string()},
-                                (work.path() / "output.txt").string()));
+  // A click of the left button at a point of the game's window, made by the
+  // X server's own input: press and release with no delay between them.
+  void ClickAt(int x, int y) {
+    demo::ChildProcess tool;
+    const std::string title = "^" + std::string("StoryLathe Demo window ") + std::to_string(::getpid()) + "$";
+    ASSERT_TRUE(tool.Start({"xdotool", "search", "--sync", "--name", title, "mousemove", "--window", "%1",
+                            std::to_string(x), std::to_string(y), "mousedown", "1", "sleep", "0.1", "mouseup", "1"},
+                           {"DISPLAY=" + display_.Name()}, (work_.path() / "xdotool.txt").string()));
+    ASSERT_EQ(tool.Wait(20s), 0) << tool.Output();
+  }
 
-  const Picture title = demo::ExpectedScreen().Opaque(demo::DrawnPicture("PXD1/TITLE")).GetPicture();
-  EXPECT_EQ(WaitForPresentedPicture(presented, title, 30s), "") << gameProgram.Output();
+  TempFolder work_;
+  std::filesystem::path game_;
+  VirtualDisplay display_;
+  std::filesystem::path presented_ = work_.path() / "presented.bmp";
+  demo::ChildProcess gameProgram_;
+};
+
+TEST_F(DemoWindow, ShowsItsFirstPictureAndClosesWhenAsked) {
+  EXPECT_EQ(WaitForPresentedPicture(presented_, demo::scenes::Title(), 30s), "") << gameProgram_.Output();
 
   // A close request of the desktop, while the game still plays; SDL turns it
   // into the window's close.
-  ASSERT_EQ(gameProgram.Wait(0ms), std::nullopt) << "the game ended before it was asked to close";
-  gameProgram.Signal(SIGTERM);
-  EXPECT_EQ(gameProgram.Wait(20s), 0) << gameProgram.Output();
+  ASSERT_EQ(gameProgram_.Wait(0ms), std::nullopt) << "the game ended before it was asked to close";
+  gameProgram_.Signal(SIGTERM);
+  EXPECT_EQ(gameProgram_.Wait(20s), 0) << gameProgram_.Output();
+}
+
+TEST_F(DemoWindow, AClickOnTheMenuButtonOpensTheSystemMenu) {
+  using namespace demo::scenes;
+  ASSERT_EQ(WaitForPresentedPicture(presented_, Title(), 30s), "") << gameProgram_.Output();
+  ClickAt(400, 300);
+  ASSERT_EQ(WaitForPresentedPicture(presented_, EveningWithMessageFrame(), 30s, kTextLine), "")
+      << gameProgram_.Output();
+  ClickAt(kMenuButton.x, kMenuButton.y);
+  EXPECT_EQ(WaitForPresentedPicture(presented_, MenuOverEvening(-1), 30s, kTextLine), "") << gameProgram_.Output();
 }
 
 }  // namespace

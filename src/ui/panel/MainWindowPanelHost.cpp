@@ -41,6 +41,11 @@ CSurface* CMainWindowPanelHost::GetThumbnailStrip() {
   return screens ? screens->GetThumbnailStrip() : nullptr;
 }
 
+std::unique_ptr<CSurface> CMainWindowPanelHost::CaptureGameView() {
+  const CLayerManager* layers = g_gameWnd ? g_gameWnd->GetLayers() : nullptr;
+  return layers ? layers->CaptureScreen() : nullptr;
+}
+
 CSurface* CMainWindowPanelHost::GetLayerSurface(int layer) {
   const CLayerManager* layers = g_gameWnd ? g_gameWnd->GetLayers() : nullptr;
   return layers ? layers->GetLayer(layer) : nullptr;

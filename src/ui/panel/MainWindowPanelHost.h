@@ -20,6 +20,8 @@ class CMainWindowPanelHost : public CPanelHost {
   void CrossfadeSurface(CSurface* source, int x, int y, int width, int height, int dstX, int dstY, int durationMs,
                         int noSkip) override;
   CSurface* GetThumbnailStrip() override;
+  // The layer manager's capture of the game view with the message windows.
+  std::unique_ptr<CSurface> CaptureGameView() override;
   // The layer manager's string drawing and measuring.
   bool DrawString(CSurface* surface, int x, int y, const char* text, int spacing, RECT* out, int size, DWORD colour,
                   BYTE bold) override;

@@ -9,6 +9,7 @@
 // level) down to DSBVOLUME_MIN (silence).
 #pragma once
 
+#include "platform/api/ComBase.h"
 #include "platform/api/Event.h"
 #include "platform/api/WaveFormat.h"
 #include "platform/api/WinTypes.h"
@@ -82,10 +83,6 @@ struct DSBPOSITIONNOTIFY {
   CEvent* hEventNotify = nullptr;
 };
 
-// Interface ids for QueryInterface.
-struct IID {
-  DWORD value;
-};
 constexpr IID IID_IDirectSoundNotify{1};
 
 class IDirectSoundNotify {

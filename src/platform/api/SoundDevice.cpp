@@ -13,7 +13,11 @@ namespace {
 std::mutex mixerMutex;
 std::weak_ptr<CSoundMixer> currentMixer;
 
-std::shared_ptr<CSoundMixer> OpenSharedMixer() {
+bool IsValidBufferDescSize(DWORD size) { return size == DSBUFFERDESC_SIZE_SHORT || size == DSBUFFERDESC_SIZE_FULL; }
+
+}  // namespace
+
+std::shared_ptr<CSoundMixer> OpenSharedSoundMixer() {
   std::lock_guard lock(mixerMutex);
   if (auto mixer = currentMixer.lock()) return mixer;
   auto mixer = std::make_shared<CSoundMixer>();
@@ -21,10 +25,6 @@ std::shared_ptr<CSoundMixer> OpenSharedMixer() {
   currentMixer = mixer;
   return mixer;
 }
-
-bool IsValidBufferDescSize(DWORD size) { return size == DSBUFFERDESC_SIZE_SHORT || size == DSBUFFERDESC_SIZE_FULL; }
-
-}  // namespace
 
 bool IsPlayablePcmFormat(const WAVEFORMATEX& format) {
   if (format.wFormatTag != WAVE_FORMAT_PCM) return false;
@@ -49,7 +49,7 @@ HRESULT CopyFormatOut(const WAVEFORMATEX& source, WAVEFORMATEX* format, DWORD si
 HRESULT DirectSoundCreate(const void* device, IDirectSound** out, void* outer) {
   if (!out || device || outer) return DSERR_INVALIDPARAM;
   *out = nullptr;
-  std::shared_ptr<CSoundMixer> mixer = OpenSharedMixer();
+  std::shared_ptr<CSoundMixer> mixer = OpenSharedSoundMixer();
   if (!mixer) return DSERR_NODRIVER;
   *out = new CSoundDevice(std::move(mixer));
   return DS_OK;

@@ -32,6 +32,10 @@ class CSoundDevice final : public CComObject<IDirectSound> {
   DWORD level_ = 0;
 };
 
+// The one mixer every device plays into, opened on the audio output when
+// nothing holds it yet; null without an audio device.
+std::shared_ptr<CSoundMixer> OpenSharedSoundMixer();
+
 // Whether a format is one the mixer plays: PCM, one or two channels of 8 or
 // 16 bits, with consistent block and byte rates.
 bool IsPlayablePcmFormat(const WAVEFORMATEX& format);

@@ -22,12 +22,17 @@ void CSoundMixer::AddVoice(CSoundVoice* voice) { voices_.push_back(voice); }
 
 void CSoundMixer::RemoveVoice(CSoundVoice* voice) { std::erase(voices_, voice); }
 
+void CSoundMixer::AddStream(IMixerStream* stream) { streams_.push_back(stream); }
+
+void CSoundMixer::RemoveStream(IMixerStream* stream) { std::erase(streams_, stream); }
+
 void CSoundMixer::Render(int16_t* out, size_t frames, std::vector<CEvent*>* passed) {
   std::lock_guard lock(mutex_);
   accumulator_.assign(frames * 2, 0.0f);
   for (CSoundVoice* voice : voices_) {
     voice->Mix(accumulator_.data(), frames, spec_.rate, voice->IsAudible(), passed_);
   }
+  for (IMixerStream* stream : streams_) stream->MixInto(accumulator_.data(), frames, spec_.rate);
   // The system mixer's wave output line scales the whole mix.
   const float waveLevel = MixerLineGain(MIXERLINE_COMPONENTTYPE_SRC_WAVEOUT);
   for (size_t i = 0; i < frames * 2; ++i) {

@@ -12,6 +12,15 @@
 #include "platform/api/AudioOutput.h"
 #include "platform/api/SoundVoice.h"
 
+// A source of sound that is not a buffer (a movie's sound): it adds its next
+// frames, already at the output rate, into the stereo accumulator. Called
+// with the mixer's lock held.
+class IMixerStream {
+ public:
+  virtual ~IMixerStream() = default;
+  virtual void MixInto(float* accumulator, size_t frames, DWORD outputRate) = 0;
+};
+
 class CSoundMixer {
  public:
   CSoundMixer() = default;
@@ -30,6 +39,8 @@ class CSoundMixer {
   // With the lock held.
   void AddVoice(CSoundVoice* voice);
   void RemoveVoice(CSoundVoice* voice);
+  void AddStream(IMixerStream* stream);
+  void RemoveStream(IMixerStream* stream);
 
   // Mixes the next frames into interleaved stereo samples. Events of the
   // notification positions passed are set before the lock is released (so a
@@ -41,6 +52,7 @@ class CSoundMixer {
   IAudioOutput* output_ = nullptr;
   AudioOutputSpec spec_;
   std::vector<CSoundVoice*> voices_;
+  std::vector<IMixerStream*> streams_;
   std::vector<float> accumulator_;
   std::vector<CEvent*> passed_;
 };

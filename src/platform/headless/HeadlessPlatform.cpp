@@ -2,6 +2,7 @@
 
 #include "platform/api/CursorBackend.h"
 #include "platform/api/AudioOutput.h"
+#include "platform/api/FilterGraph.h"
 #include "platform/api/MessageQueue.h"
 #include "platform/api/ScreenFrame.h"
 #include "platform/api/Shell.h"
@@ -10,7 +11,11 @@ CHeadlessPlatform::CHeadlessPlatform() {
   // Every run starts from an empty window layer and a black screen.
   ResetWindowLayer();
   CScreenFrame::Instance().Clear();
+  // Movies decode on the virtual clock: what is due at each millisecond is
+  // drawn and queued before that millisecond's sound is mixed.
+  SetMoviesDrivenByClock(true);
   clock_.SetObserver([this](DWORD now) {
+    AdvanceMovies();
     if (audio_) audio_->AdvanceTo(now);
     windows_.OnClockMoved(now);
   });
@@ -31,6 +36,7 @@ CHeadlessPlatform::~CHeadlessPlatform() {
   SetDisplayBackend(nullptr);
   SetMessageBoxBackend(nullptr);
   SetClockBackend(nullptr);
+  SetMoviesDrivenByClock(false);
 }
 
 void CHeadlessPlatform::AttachAudio(CHeadlessAudio* audio) {

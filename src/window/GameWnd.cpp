@@ -23,6 +23,9 @@
 #include "platform/api/WindowDC.h"
 #include "screens/ConfirmScreen.h"
 #include "screens/SystemScreenManager.h"
+#include "sound/AudioSystem.h"
+#include "sound/CdAudioPlayer.h"
+#include "sound/MixerVolume.h"
 #include "util/PopupMenuHolder.h"
 #include "window/MainWindowGraphicsHost.h"
 #include "window/CursorManager.h"
@@ -84,12 +87,15 @@ CGameWnd::~CGameWnd() {
   DeleteOwned(interpreter);
   DeleteOwned(layers);
   DeleteOwned(graphicsSet);
+  DeleteOwned(audio);
   DeleteOwned(midiSet);
   DeleteOwned(musicSet);
   DeleteOwned(seSet);
   DeleteOwned(voiceSet);
   DeleteOwned(dataSet);
   DeleteOwned(cursors);
+  DeleteOwned(cdPlayer);
+  DeleteOwned(mixer);
   if (popupMenu) popupMenu->Destroy();
   DeleteOwned(popupMenu);
   DeleteOwned(screens);
@@ -136,6 +142,8 @@ LRESULT CGameWnd::WindowProc(UINT message, WPARAM wParam, LPARAM lParam) {
 int CGameWnd::OnCreate(CREATESTRUCTA*) {
   if (Default() == -1) return -1;
   created = 1;
+  CreateCdPlayerAndMixer();
+  if (!CreateAudio()) return -1;
   if (!CreateLayerManager()) return -1;
   if (!BuildGraphicsSet()) return ShowGraphicsArchiveFailure();
   layers->SetGraphicsSet(graphicsSet);
@@ -254,6 +262,8 @@ void CGameWnd::OnDestroy() {
     DeleteOwned(clipRect);
     ClipCursor(nullptr);
   }
+  if (CSoundManager* sound = GetSoundManager()) sound->Stop(CSoundManager::kMusicSlot, 0);
+  RestoreSavedMixerLevels();
   do {
     Sleep(100);
   } while (fadeThreadRunning.load());

@@ -13,9 +13,13 @@
 #include "platform/api/WinTypes.h"
 #include "platform/api/Wnd.h"
 #include "screens/ConfirmCallback.h"
+#include "sound/SoundHost.h"
 #include "window/ClickRegions.h"
 
+class CAudioSystem;
+class CCdAudioPlayer;
 class CCursorManager;
+class CMixerVolume;
 class CArchiveSet;
 class CGraphicsArchiveSet;
 class CLayerManager;
@@ -26,7 +30,7 @@ class CSoundManager;
 class CSurface;
 class CSystemScreenManager;
 
-class CGameWnd : public CWnd, public CScenarioHost, public CClickRegionHost {
+class CGameWnd : public CWnd, public CScenarioHost, public CClickRegionHost, public CSoundHost {
  public:
   CGameWnd();
   ~CGameWnd() override;
@@ -115,6 +119,15 @@ class CGameWnd : public CWnd, public CScenarioHost, public CClickRegionHost {
   CArchiveSet* GetSeSet() const { return seSet; }
   CArchiveSet* GetMidiSet() const { return midiSet; }
   CArchiveSet* GetMusicSet() const { return musicSet; }
+  CAudioSystem* GetAudio() const { return audio; }
+  CCdAudioPlayer* GetCdPlayer() const { return cdPlayer; }
+  CMixerVolume* GetMixer() const { return mixer; }
+
+  // What the sound manager asks of its host.
+  bool IsVoiceResumeWaitSet() override { return voiceResumeWait != 0; }
+  void ClearVoiceResumeWait() override { voiceResumeWait = 0; }
+  bool IsSettingsSheetOpen() override { return settingsSheetOpen != 0; }
+  void SetSoundSlotState(int slot, BYTE state) override;
 
   // What the interpreter asks of its host.
   bool IsSystemScreenOpen() override;
@@ -147,6 +160,8 @@ class CGameWnd : public CWnd, public CScenarioHost, public CClickRegionHost {
   bool IsSoundAvailable() override { return GetSoundManager() != nullptr; }
   bool IsSoundSlotPlaying(int slot) override;
   void RestartSound() override;
+  void RememberMixerLevels() override;
+  void RestoreMixerLevels() override;
   // The threaded fade and the music transitions (GameWndEffects.cpp).
   void HoldForThreadedFade() override;
   void SetThreadedFadeRunning(bool running) override;
@@ -269,6 +284,9 @@ class CGameWnd : public CWnd, public CScenarioHost, public CClickRegionHost {
   CScenarioInterpreter* interpreter = nullptr;
   CGraphicsArchiveSet* graphicsSet = nullptr;
   CLayerManager* layers = nullptr;
+  CAudioSystem* audio = nullptr;
+  CCdAudioPlayer* cdPlayer = nullptr;
+  CMixerVolume* mixer = nullptr;
   BYTE menuOpen = 0;
   CPopupMenuHolder* popupMenu = nullptr;
   CCursorManager* cursors = nullptr;
@@ -285,6 +303,9 @@ class CGameWnd : public CWnd, public CScenarioHost, public CClickRegionHost {
   std::recursive_mutex frameLock;
   BYTE fadeSavedRightClick = 0, fadeCompletionPending = 0;
   int lastMouseX = -1, lastMouseY = -1;
+  // The mixer's saved levels of the wave, synthesizer and CD lines while a
+  // program of the scenario runs (-1: the line is absent).
+  int rememberedMixerLevels[3] = {-1, -1, -1};
   BYTE appActive = 1;
   BYTE activationPending = 1, windowActivated = 0, minimized = 0, sizeSeen = 0, mediaResumed = 0;
 
@@ -376,6 +397,14 @@ class CGameWnd : public CWnd, public CScenarioHost, public CClickRegionHost {
   void OnMusicEnd();
   void RestartAfterSheetLoad();
 
+  // The CD player with the mixer levels, and the audio front-end with its
+  // question when sound is missing; false when the player declined to go on.
+  void CreateCdPlayerAndMixer();
+  bool CreateAudio();
+  bool AskToContinueWithoutSound(const char* text, BYTE managerStatus, HRESULT result);
+  // The frame update's sound steps: fades, the slots that ended, and the
+  // instructions that waited for them.
+  void UpdateSounds(DWORD now);
   bool CreateLayerManager();
   bool BuildGraphicsSet();
   int ShowGraphicsArchiveFailure();

@@ -1,10 +1,10 @@
 // The main window's calls into its subsystems. The system screens are
 // forwarded to their manager, the message windows with their log and the
-// scroll view to the screen object. The movie player, CD audio, the mixer
-// lines, the audio front-end and the property sheets are not owned by this
-// window yet: each answers the way the window's forwarders answer when their
-// object does not exist, so the input, commands and activation run their full
-// logic and only these calls change when a subsystem arrives.
+// scroll view to the screen object (the sound objects' in GameWndSound.cpp).
+// The movie player and the property sheets are not owned by this window yet:
+// each answers the way the window's forwarders answer when their object does
+// not exist, so the input, commands and activation run their full logic and
+// only these calls change when a subsystem arrives.
 #include "graphics/LayerManager.h"
 #include "platform/api/WindowMessages.h"
 #include "screens/SystemScreenManager.h"
@@ -165,16 +165,7 @@ void CGameWnd::StopMovie() {}
 void CGameWnd::PauseMovie(bool) {}
 int CGameWnd::PollMovieEvents() { return 0; }
 
-bool CGameWnd::IsCdPlaying() { return false; }
-void CGameWnd::OnCdPlayEnded() {}
-void CGameWnd::StopCd() {}
-void CGameWnd::PauseCd(bool) {}
-void CGameWnd::RaiseMusicMixerLines() {}
-void CGameWnd::RestoreSavedMixerLevels() {}
-
 void CGameWnd::PauseStopwatch(bool) {}
-
-CSoundManager* CGameWnd::GetSoundManager() { return nullptr; }
 
 int CGameWnd::RunSaveLoadSheetDialog(bool, bool) { return 0; }
 void CGameWnd::RunSettingsSheetDialog(int) {}

@@ -3,6 +3,8 @@
 #include "interpreter/ScenarioInterpreter.h"
 #include "platform/api/Window.h"
 #include "screens/SystemScreenManager.h"
+#include "sound/CdAudioPlayer.h"
+#include "sound/SoundManager.h"
 #include "ui/message/MessageWindowSet.h"
 #include "window/GameWnd.h"
 #include "window/KeyStateMap.h"
@@ -28,6 +30,8 @@ void CGameWnd::FrameUpdate(DWORD now) {
   // thread's transition holds the lock for each of its steps.
   std::lock_guard<std::recursive_mutex> guard(frameLock);
   if (layers) layers->TickViewMotion(now);
+  if (cdPlayer) cdPlayer->FadeTick(now);
+  UpdateSounds(now);
   FinishThreadedFade();
   // The screens run on game time, which stands still in the background.
   if (appActive && screens) screens->Tick(g_gameApp->lastIdleTime - g_gameApp->inactiveTotal);
@@ -36,9 +40,20 @@ void CGameWnd::FrameUpdate(DWORD now) {
 }
 
 // The threaded fade's instruction completes on the first frame after its
-// thread has finished.
+// thread has finished and its music has stopped: music still playing is
+// stopped first, and the completion waits for the next frame.
 void CGameWnd::FinishThreadedFade() {
   if (!fadeCompletionPending || fadeThreadRunning.load()) return;
+  const BYTE musicMode = interpreter ? interpreter->GetBgmMode() : 0;
+  CSoundManager* sound = GetSoundManager();
+  if (musicMode == 2 && sound && sound->IsPlaying(CSoundManager::kMusicSlot)) {
+    sound->Stop(CSoundManager::kMusicSlot, 0);
+    return;
+  }
+  if (musicMode == 4 && IsCdPlaying()) {
+    StopCd();
+    return;
+  }
   ResumeInterpreter();
   fadeCompletionPending = 0;
   rightClickOn = fadeSavedRightClick;

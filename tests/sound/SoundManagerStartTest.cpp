@@ -165,7 +165,7 @@ TEST(SoundManagerInit, WithoutAnAudioDeviceTheGameRunsSilent) {
   };
   for (const Case& c : cases) {
     CHeadlessAudio audio;
-    if (c.outputInstalled) SetAudioOutput(&audio);
+    SetAudioOutput(c.outputInstalled ? &audio : nullptr);
     CSoundManager manager;
     HRESULT hr = DS_OK;
     EXPECT_EQ(manager.Init(c.window, &hr, 0), c.status);

@@ -1,3 +1,5 @@
+#include <string>
+
 #include "platform/api/Clock.h"
 #include "window/GameWndFixture.h"
 
@@ -26,10 +28,12 @@ TEST_F(GameWndTest, GameTimeStandsStillWhileInactive) {
   CGameWnd& wnd = OpenWindow();
   Drain();
   CGameApp& app = *app_;
+  app.OnIdle(0);
+  const DWORD start = GameTime();
   Sleep(40);
   app.OnIdle(0);
   DWORD before = GameTime();
-  EXPECT_EQ(before, 40u);
+  EXPECT_EQ(before, start + 40);
   SendMessageA(wnd.GetSafeHwnd(), WM_ACTIVATEAPP, FALSE, 0);
   for (int i = 0; i < 1000; ++i) {
     Sleep(10);
@@ -54,8 +58,9 @@ TEST_F(GameWndTest, MinimizedWindowRunsTheClocksButNoFrameUpdate) {
   ShowWindow(wnd.GetSafeHwnd(), SW_SHOWMINNOACTIVE);
   Sleep(100);
   app.OnIdle(0);
-  EXPECT_EQ(app.lastIdleTime, timeGetTime());
-  EXPECT_EQ(app.tickBase, 85u);
+  const DWORD now = timeGetTime();
+  EXPECT_EQ(app.lastIdleTime, now);
+  EXPECT_EQ(app.tickBase, now - now % 17);
   EXPECT_EQ(wnd.fadeCompletionPending, 1);
   ShowWindow(wnd.GetSafeHwnd(), SW_RESTORE);
   app.OnIdle(0);
@@ -67,7 +72,10 @@ TEST_F(GameWndTest, ButtonsAreForgottenWhenTheCursorIsOutsideAtATick) {
   CGameWnd& wnd = OpenWindow();
   Drain();
   wnd.leftDown = wnd.rightDown = wnd.middleDown = 1;
-  platform_.Windows().SetEvents(ParseEventScript("1 move 400 300\n30 move 850 10\n").events);
+  // The window's start-up (its mixer lines) has taken time already.
+  const DWORD now = timeGetTime();
+  platform_.Windows().SetEvents(
+      ParseEventScript(std::to_string(now + 1) + " move 400 300\n" + std::to_string(now + 30) + " move 850 10\n").events);
   Sleep(20);
   app_->OnIdle(0);
   EXPECT_EQ(wnd.leftDown, 1);

@@ -153,8 +153,7 @@ int Run(const Options& options) {
     return kStartUpFailed;
   }
   CHeadlessPlatform platform;
-  CHeadlessAudio audio;
-  platform.AttachAudio(&audio);
+  CHeadlessAudio& audio = platform.Audio();
   audio.SetCapturing(!options.audioFile.empty());
   CHeadlessWindowHost& windows = platform.Windows();
   windows.SetStep(options.step);
@@ -182,7 +181,6 @@ int Run(const Options& options) {
     if (!WritePcm16WaveFile(options.audioFile, audio.Rate(), 2, samples))
       std::fprintf(stderr, "headless-run: cannot write %s\n", options.audioFile.c_str());
   }
-  platform.AttachAudio(nullptr);
   return status;
 }
 

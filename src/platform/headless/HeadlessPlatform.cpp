@@ -25,6 +25,7 @@ CHeadlessPlatform::CHeadlessPlatform() {
   SetWindowBackend(&windows_);
   SetCursorBackend(&cursors_);
   SetShellBackend(&shell_);
+  AttachAudio(&ownAudio_);
 }
 
 CHeadlessPlatform::~CHeadlessPlatform() {

@@ -26,6 +26,9 @@ class CHeadlessPlatform {
   CHeadlessWindowHost& Windows() { return windows_; }
   CHeadlessCursors& Cursors() { return cursors_; }
   CHeadlessShell& Shell() { return shell_; }
+  // The platform's own audio output, installed from the start: a machine
+  // with a sound device (SetDevicePresent(false) takes the device away).
+  CHeadlessAudio& Audio() { return ownAudio_; }
   // Makes the audio the run's sound output, mixed as the clock moves; null
   // takes it away again.
   void AttachAudio(CHeadlessAudio* audio);
@@ -37,5 +40,6 @@ class CHeadlessPlatform {
   CHeadlessWindowHost windows_{clock_};
   CHeadlessCursors cursors_;
   CHeadlessShell shell_;
+  CHeadlessAudio ownAudio_;
   CHeadlessAudio* audio_ = nullptr;
 };

@@ -18,8 +18,6 @@ class CGraphicsArchiveSet : public CArchiveSet, public CImageReader {
   std::unique_ptr<CSurface> LoadImageByName(const char* name, bool quiet);
   // Hit masks: only 256G images, returned as the 8-bit surface.
   std::unique_ptr<CSurface> Load8BitImageByName(const char* name);
-
- private:
   // The found item's bytes; the item is closed afterwards.
   bool ReadItem(const char* name, bool quiet, std::vector<BYTE>& bytes);
 };

@@ -9,6 +9,9 @@
 
 #include "graphics/Surface.h"
 
+class CByteReader;
+class CelAnimation;
+
 class CImageReader {
  public:
   enum TagKind { kTag256G = 0, kTagFull = 2, kTagUnknown = 255 };
@@ -29,6 +32,16 @@ class CImageReader {
   // Both take the file from its first byte (the tag).
   std::unique_ptr<CSurface> Read256G(Bytes file);
   std::unique_ptr<CSurface> ReadFull(Bytes file);
+
+  // Animation files: "KAD ", four ignored bytes, the template count, the
+  // templates, then a tag-headed image that is the cel sheet. The templates
+  // go into `templates` (16 records) with `layer` as their sheet's layer; a
+  // file of more than 16 templates, or a template of 0 or more than 32
+  // frames, is refused before any is read, as a wrong signature is.
+  static constexpr int kMaxKadTemplates = 16;
+  std::unique_ptr<CSurface> LoadKadImage(Bytes file, CelAnimation* templates, BYTE layer);
+  static bool CheckKadSignature(CByteReader& in);
+  static bool ReadKadTemplates(CByteReader& in, CelAnimation* templates, BYTE layer);
 
   // Raw image records: a 48-byte header, pixel code and an optional parts table.
   std::unique_ptr<CSurface> ReadRawImage(Bytes record);

@@ -158,8 +158,27 @@ void CLayerManager::FillLayerRect(int n, BYTE red, BYTE green, BYTE blue, int x,
 }
 
 void CLayerManager::FreeLayer(int n) {
-  // Cel animations drawing from the layer are reset here once they exist.
-  ReplaceLayer(n & (kLayerCount - 1), nullptr);
+  const int i = n & (kLayerCount - 1);
+  celAnimator.ResetForLayer(i);
+  ReplaceLayer(i, nullptr);
+}
+
+bool CLayerManager::LoadAnimatedLayer(int n, const char* name) {
+  const int i = n & (kLayerCount - 1);
+  ReplaceLayer(i, nullptr);
+  ReplaceLayer(i, celAnimator.LoadFile(static_cast<BYTE>(i), name));
+  return layers[static_cast<std::size_t>(i)] != nullptr;
+}
+
+void CLayerManager::FreeAnimatedLayers() {
+  for (int i = 0; i < kLayerCount; ++i)
+    if (celAnimator.UsesLayer(i)) ReplaceLayer(i, nullptr);
+  for (int i = 0; i < kLayerCount; ++i) celAnimator.ResetForLayer(i);
+}
+
+bool CLayerManager::TickAnimations(DWORD ticks) {
+  celAnimator.Tick(ticks);
+  return false;
 }
 
 void CLayerManager::ShowLayer(int n, int x, int y) {

@@ -13,6 +13,7 @@
 #include <memory>
 #include <mutex>
 
+#include "graphics/CelAnimator.h"
 #include "graphics/Surface.h"
 #include "platform/api/GdiRegion.h"
 #include "platform/api/WinTypes.h"
@@ -39,6 +40,7 @@ class CLayerManager {
 
   // Images are loaded through the main window's graphics archive set.
   void SetGraphicsSet(CGraphicsArchiveSet* set) { graphicsSet = set; }
+  CGraphicsArchiveSet* GetGraphicsSet() const { return graphicsSet; }
 
   // Layers 0 and 1 and the composition surface; 0 when they cannot be made.
   UINT CreatePages(HDC dc);
@@ -54,7 +56,19 @@ class CLayerManager {
   void ClearLayer(int n, BYTE red, BYTE green, BYTE blue);
   // Mode 0 fills, any other mode inverts the colours (drawing twice restores).
   void FillLayerRect(int n, BYTE red, BYTE green, BYTE blue, int x, int y, int w, int h, int mode);
+  // Resets the cel animations drawing from layer n & 127, then deletes it.
   void FreeLayer(int n);
+  // Cel animations (CelAnimator.h): an animation file's sheet into layer
+  // n & 127 (deleted first, whatever the load gives) and its templates into
+  // the animator; true when a sheet was loaded.
+  bool LoadAnimatedLayer(int n, const char* name);
+  // Deletes every layer an animation draws from and resets all of them.
+  void FreeAnimatedLayers();
+  // The 17 ms tick; false.
+  bool TickAnimations(DWORD ticks);
+  CCelAnimator& GetAnimator() { return celAnimator; }
+  // A rectangle of the displayed layer repainted, when the view is shown.
+  void RedrawDisplayedRect(const RECT& layerRect) { RedrawLayerRect(displayedLayer, layerRect); }
   void ShowLayer(int n, int scrollX, int scrollY);
   void HideView();
 
@@ -285,4 +299,5 @@ class CLayerManager {
   // until then every paint and capture goes without them.
   CMessageWindowSet* windowSet = nullptr;
   CGraphicsArchiveSet* graphicsSet = nullptr;  // not owned
+  CCelAnimator celAnimator{*this};
 };

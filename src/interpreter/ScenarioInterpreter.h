@@ -282,6 +282,14 @@ class CScenarioInterpreter {
   int OpSlotPicture(DWORD length);
   int OpRightClickSwitch(DWORD length);
   int OpQuickKeySwitch(DWORD length);
+  // Cel animation handlers (AnimationOpcodes.cpp).
+  int OpAnimationPlay(DWORD length);
+  int OpAnimationStop(DWORD length);
+  int OpAnimationLoop(DWORD length);
+  int OpAnimationLoad(DWORD length);
+  int OpAnimationStart(DWORD length);
+  int OpAnimationMove(DWORD length);
+  int OpAnimationUnload(DWORD length);
   // Layer text handlers (LayerTextOpcodes.cpp).
   int OpTextSize(DWORD length);
   int OpTextStyle(DWORD length);

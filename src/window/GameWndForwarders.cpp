@@ -158,7 +158,12 @@ void CGameWnd::FinishScrollView() {
 void CGameWnd::ResetViewModes() {
   if (layers) layers->ResetViewModes(255);
 }
-void CGameWnd::StopAnimations() {}
+void CGameWnd::StopAnimations() {
+  if (!layers) return;
+  CCelAnimator& animator = layers->GetAnimator();
+  if (animator.AnyRunning()) animator.StopRange(1, 0, CCelAnimator::kCount - 1);
+  layers->FreeAnimatedLayers();
+}
 
 BYTE CGameWnd::GetMovieState() { return kNoMovie; }
 void CGameWnd::StopMovie() {}

@@ -9,7 +9,7 @@
 #include "window/GameWnd.h"
 #include "window/KeyStateMap.h"
 
-void CGameWnd::MouseTick(DWORD, DWORD) {
+void CGameWnd::MouseTick(DWORD ticks, DWORD) {
   if (!IsShowingGame()) return;
   POINT cursor;
   GetCursorPos(&cursor);
@@ -22,6 +22,7 @@ void CGameWnd::MouseTick(DWORD, DWORD) {
     ClearButtonState();
     if (g_keyStateMap) g_keyStateMap->Clear();
   }
+  if (layers) layers->TickAnimations(ticks);
 }
 
 void CGameWnd::FrameUpdate(DWORD now) {

@@ -6,14 +6,13 @@
 
 #include <climits>
 #include <cstring>
-#include <map>
 #include <string>
 #include <vector>
 
-#include "graphics/GraphicsHost.h"
 #include "graphics/NumberText.h"
 #include "graphics/SurfaceText.h"
 #include "support/LayerRig.h"
+#include "support/VariableGraphicsHost.h"
 
 namespace {
 
@@ -27,25 +26,14 @@ Bytes NumberBytes(LONG value, BYTE minDigits, bool zeroPad, bool ascii, int lang
   return Bytes(out, out + length + 1);
 }
 
-class VariableHost : public CGraphicsHost {
- public:
-  LONG GetVariable(LONG index) override { return values.count(index) ? values[index] : 0; }
-  void SetVariable(LONG index, LONG value) override { values[index] = value; }
-  std::map<LONG, LONG> values;
-};
-
 class LayerTextTest : public ::testing::Test {
  protected:
   LayerTextTest() {
-    SetGraphicsHost(&variables);
     EXPECT_EQ(rig.layers.CreateLayer(2, 400, 100), 1u);
     reference.Create32(400, 100, 0);
     reference.Clear(0, 0, 0);
   }
-  ~LayerTextTest() override {
-    SetGraphicsHost(nullptr);
-    SetCellTextMeasure(false);
-  }
+  ~LayerTextTest() override { SetCellTextMeasure(false); }
 
   CSurface& Layer() { return *rig.layers.GetLayer(2); }
 
@@ -81,7 +69,7 @@ class LayerTextTest : public ::testing::Test {
     rig.layers.DrawCodedText(2, 10, 20, exact.data(), count < 0 ? static_cast<int>(exact.size()) : count);
   }
 
-  VariableHost variables;
+  CVariableGraphicsHost variables;
   LayerRig rig;
   CSurface reference;
 };

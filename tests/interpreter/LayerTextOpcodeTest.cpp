@@ -2,31 +2,17 @@
 // they set and the coded text they draw, numbers read from script variables.
 #include <gtest/gtest.h>
 
-#include "graphics/GraphicsHost.h"
 #include "graphics/SurfaceText.h"
+#include "support/InterpreterGraphicsHost.h"
 #include "support/LayerRig.h"
 #include "support/ScenarioRig.h"
-
-namespace {
-
-class InterpreterVariables : public CGraphicsHost {
- public:
-  explicit InterpreterVariables(CScenarioInterpreter& interpreter) : interpreter_(interpreter) {}
-  LONG GetVariable(LONG index) override { return interpreter_.GetVariables()->Get(index); }
-
- private:
-  CScenarioInterpreter& interpreter_;
-};
-
-}  // namespace
 
 TEST(LayerTextOpcodes, SizeStyleAndCodedTextReachTheLayer) {
   ScenarioRig rig;
   LayerScene scene;
   rig.platform.MessageBoxes().SetOutput(nullptr);
   rig.host.layers = &scene.layers;
-  InterpreterVariables variables(rig.Interp());
-  SetGraphicsHost(&variables);
+  CInterpreterGraphicsHost variables(rig.Interp());
   // The coded bytes run to the end of the instruction: a colour, a run and
   // variable 7 as three ASCII digits with zeros.
   rig.Add("START",
@@ -60,5 +46,4 @@ TEST(LayerTextOpcodes, SizeStyleAndCodedTextReachTheLayer) {
     }
   EXPECT_EQ(differing, 0);
   EXPECT_GT(inked, 0);
-  SetGraphicsHost(nullptr);
 }

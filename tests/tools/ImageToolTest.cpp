@@ -5,6 +5,7 @@
 #include <filesystem>
 #include <string>
 
+#include "graphics/CelAnimation.h"
 #include "graphics/ImageReader.h"
 #include "lib/PictureFiles.h"
 
@@ -135,6 +136,39 @@ TEST_F(ImageToolTest, MasksKeepPaletteIndicesAndBadInputFails) {
   EXPECT_EQ(Run("decode " + Path("junk") + " " + Path("x.bmp")), 1);
   EXPECT_EQ(Run("encode --kind full " + Path("junk") + " " + Path("x")), 1);
   EXPECT_EQ(Run("encode --kind nonsense " + Path("hits.png") + " " + Path("x")), 1);
+}
+
+TEST_F(ImageToolTest, AnimationFilesFromADescription) {
+  ASSERT_TRUE(picture_files::WriteFile(Path("cels.png"), picture_files::EncodePng(Sample())));
+  const std::string description =
+      "sheet cels.png  # two cels of 2 x 3\n"
+      "template 10 20 2 3\n"
+      "frame 0 0 100\n"
+      "frame 2 0 50 random\n"
+      "template 5 6 2 3 direct\n"
+      "frame 2 0 0\n";
+  ASSERT_TRUE(picture_files::WriteFile(Path("anim.txt"), ByteVector(description.begin(), description.end())));
+  ASSERT_EQ(Run("anim " + Path("anim.txt") + " " + Path("ANIM.KAD")), 0);
+  ByteVector file;
+  ASSERT_TRUE(picture_files::ReadFile(Path("ANIM.KAD"), file));
+  CelAnimation templates[16];
+  CImageReader reader;
+  auto sheet = reader.LoadKadImage(file, templates, 3);
+  ASSERT_NE(sheet, nullptr);
+  EXPECT_EQ(sheet->GetSize().cx, 4);
+  EXPECT_EQ(templates[0].frameCount, 2);
+  EXPECT_EQ(templates[0].y, 20);
+  EXPECT_EQ(templates[0].frames[1].random, 1);
+  EXPECT_EQ(templates[0].frames[1].duration, 50);
+  EXPECT_EQ(templates[1].directDraw, 1);
+  EXPECT_FALSE(templates[2].defined);
+
+  for (const std::string bad : {"template 1 2 3 4\nframe 0 0 1\n", "sheet cels.png\nframe 0 0 1\n",
+                                "sheet cels.png\ntemplate 1 2 3\n", "sheet cels.png\ntemplate 1 2 3 4\n",
+                                "sheet missing.png\ntemplate 1 2 3 4\nframe 0 0 1\n"}) {
+    ASSERT_TRUE(picture_files::WriteFile(Path("bad.txt"), ByteVector(bad.begin(), bad.end())));
+    EXPECT_EQ(Run("anim " + Path("bad.txt") + " " + Path("x")), 1) << bad;
+  }
 }
 
 }  // namespace

@@ -2,6 +2,7 @@
 // and decodes them back through the program's own readers.
 //   image-tool encode --kind 256g|full|raw|png|mask|rule IN OUT [--parts PARTS.txt]
 //   image-tool decode IN OUT.bmp [--mask MASK.bmp]
+//   image-tool anim DESCRIPTION OUT.KAD
 #include <cstdio>
 #include <cstring>
 #include <string>
@@ -10,6 +11,7 @@
 #include <filesystem>
 
 #include "graphics/GraphicsArchiveSet.h"
+#include "lib/KadWriter.h"
 #include "lib/PictureFiles.h"
 #include "lib/RawImageWriter.h"
 #include "lib/TagHeadedWriter.h"
@@ -19,7 +21,8 @@ namespace {
 int Usage() {
   std::fprintf(stderr,
                "usage: image-tool encode --kind 256g|full|raw|png|mask|rule IN OUT [--parts PARTS.txt]\n"
-               "       image-tool decode IN OUT.bmp [--mask MASK.bmp]\n");
+               "       image-tool decode IN OUT.bmp [--mask MASK.bmp]\n"
+               "       image-tool anim DESCRIPTION OUT.KAD\n");
   return 2;
 }
 
@@ -132,11 +135,32 @@ int RunDecode(int argc, char** argv) {
   return 0;
 }
 
+// An animation file from its description; the sheet is written as a FULL
+// image, so black is transparent where the cels are drawn through the mask.
+int RunAnimation(int argc, char** argv) {
+  if (argc != 4) return Usage();
+  ByteVector text;
+  if (!picture_files::ReadFile(argv[2], text)) return Fail(std::string("cannot read ") + argv[2]);
+  kad_files::Description description;
+  std::string error;
+  if (!kad_files::ParseDescription(std::string(text.begin(), text.end()), description, error))
+    return Fail(std::string(argv[2]) + ": " + error);
+  const std::filesystem::path sheetPath = std::filesystem::path(argv[2]).parent_path() / description.sheet;
+  ByteVector input;
+  if (!picture_files::ReadFile(sheetPath.string().c_str(), input)) return Fail("cannot read " + sheetPath.string());
+  Picture sheet;
+  if (!picture_files::DecodePicture(input, sheet, error)) return Fail(sheetPath.string() + ": " + error);
+  const ByteVector out = kad_files::EncodeKad(description.templates, tag_headed::EncodeFull(sheet));
+  if (!picture_files::WriteFile(argv[3], out)) return Fail(std::string("cannot write ") + argv[3]);
+  return 0;
+}
+
 }  // namespace
 
 int main(int argc, char** argv) {
   if (argc < 2) return Usage();
   if (std::strcmp(argv[1], "encode") == 0) return RunEncode(argc, argv);
   if (std::strcmp(argv[1], "decode") == 0) return RunDecode(argc, argv);
+  if (std::strcmp(argv[1], "anim") == 0) return RunAnimation(argc, argv);
   return Usage();
 }

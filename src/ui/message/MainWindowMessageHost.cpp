@@ -17,6 +17,11 @@ HWND MainWindow() { return g_gameWnd ? g_gameWnd->GetSafeHwnd() : nullptr; }
 
 CCursorManager* Cursors() { return g_gameWnd ? g_gameWnd->cursors : nullptr; }
 
+CCelAnimator* Animator() {
+  CLayerManager* layers = g_gameWnd ? g_gameWnd->GetLayers() : nullptr;
+  return layers ? &layers->GetAnimator() : nullptr;
+}
+
 CSoundManager* Sounds() { return g_gameWnd ? g_gameWnd->GetSoundManager() : nullptr; }
 
 constexpr int kVoiceSlot = 32;
@@ -123,4 +128,16 @@ bool CMainWindowMessageHost::IsClickFromEnter() { return g_gameWnd && g_gameWnd-
 
 void CMainWindowMessageHost::SendCommand(UINT id) {
   if (g_gameWnd) g_gameWnd->SendMessage(WM_COMMAND, id, 0);
+}
+
+void CMainWindowMessageHost::PlayCelRange(int first, int last) {
+  if (CCelAnimator* animator = Animator()) animator->PlayRange(first, last);
+}
+
+void CMainWindowMessageHost::StopCelRange(int first, int last) {
+  if (CCelAnimator* animator = Animator()) animator->StopRange(0, first, last);
+}
+
+void CMainWindowMessageHost::ResumeCelRange(int first, int last) {
+  if (CCelAnimator* animator = Animator()) animator->ResumeRange(first, last);
 }

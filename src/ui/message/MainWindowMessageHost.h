@@ -8,6 +8,10 @@
 class CMainWindowMessageHost : public CMessageWindowHost {
  public:
   DWORD GameTime() override;
+  // The layer manager's cel animator.
+  void PlayCelRange(int first, int last) override;
+  void StopCelRange(int first, int last) override;
+  void ResumeCelRange(int first, int last) override;
   bool IsAnyScreenActive() override;
   POINT CursorPosition() override;
   POINT ScreenToClientPoint(POINT screen) override;

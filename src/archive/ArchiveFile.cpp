@@ -21,6 +21,19 @@ HANDLE OpenRandomAccess(const std::string& path) {
 
 bool HasDot(const char* name) { return std::strchr(name, '.') != nullptr; }
 
+// Item names come from scripts and game data, and a folder archive hands out
+// only what lies below its folder: a ".." component, a root or a drive
+// prefix would reach files elsewhere. A name into a subfolder is fine.
+bool StaysInsideFolder(const char* name) {
+  if (name[0] == '/' || name[0] == '\\' || (name[0] != '\0' && name[1] == ':')) return false;
+  for (const char* part = name;;) {
+    const std::size_t length = std::strcspn(part, "/\\");
+    if (length == 2 && part[0] == '.' && part[1] == '.') return false;
+    if (part[length] == '\0') return true;
+    part += length + 1;
+  }
+}
+
 }  // namespace
 
 bool CArchiveFile::Open(const char* folder, const char* name) {
@@ -82,6 +95,7 @@ std::string CArchiveFile::FolderItemPath(const char* name) const {
 }
 
 CFile* CArchiveFile::FindInFolder(const char* name) {
+  if (!StaysInsideFolder(name)) return nullptr;
   return file.Open(FolderItemPath(name).c_str(), kReadShared) ? &file : nullptr;
 }
 
@@ -128,6 +142,7 @@ HANDLE CArchiveFile::OpenHandle(const char* name) {
 }
 
 HANDLE CArchiveFile::OpenHandleInFolder(const char* name) {
+  if (!StaysInsideFolder(name)) return INVALID_HANDLE_VALUE;
   HANDLE handle = OpenRandomAccess(FolderItemPath(name));
   if (handle == INVALID_HANDLE_VALUE) return handle;
   handleEntry = ArchiveEntry{};

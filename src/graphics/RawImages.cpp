@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "graphics/ImageReader.h"
+#include "graphics/PictureLimits.h"
 #include "graphics/PixelBlend.h"
 
 namespace {
@@ -40,7 +41,7 @@ struct RawHeader {
   bool HasParts() const { return (flags & kFlagParts) != 0; }
   // Both blocks must lie inside the record.
   bool Consistent() const {
-    if (width < 1 || height < 1) return false;
+    if (!IsPictureSizeAllowed(width, height)) return false;
     if (codeOffset + codeSize > Total()) return false;
     return !HasParts() || partsOffset + partsSize <= Total();
   }

@@ -9,14 +9,13 @@
 #include <vector>
 
 #include "graphics/ImageReader.h"
+#include "graphics/PictureLimits.h"
 #include "graphics/ScrambledPngSignature.h"
 
 namespace {
 
 constexpr std::size_t kHeader = 36;
 constexpr std::uint8_t kFlagParts = 0x20;
-// Decoded bodies above this are refused before libpng allocates for them.
-constexpr std::uint64_t kMaxDecodedBytes = std::uint64_t{1} << 28;
 
 std::uint32_t U32(const BYTE* p) {
   return static_cast<std::uint32_t>(p[0]) | static_cast<std::uint32_t>(p[1]) << 8 |
@@ -66,8 +65,9 @@ bool RunPngDecode(PngDecode* d) {
   png_get_IHDR(d->png, d->info, &d->width, &d->height, &bitDepth, &colourType, &interlace, nullptr, nullptr);
   if (bitDepth != 8 || (colourType != PNG_COLOR_TYPE_RGB && colourType != PNG_COLOR_TYPE_RGB_ALPHA)) return false;
   d->channels = colourType == PNG_COLOR_TYPE_RGB_ALPHA ? 4 : 3;
+  // Refused before libpng allocates anything for the rows.
+  if (!IsPictureSizeAllowed(d->width, d->height)) return false;
   const std::uint64_t rowBytes = static_cast<std::uint64_t>(d->width) * static_cast<std::uint64_t>(d->channels);
-  if (d->width == 0 || d->height == 0 || rowBytes * d->height > kMaxDecodedBytes) return false;
   png_set_bgr(d->png);
   png_set_interlace_handling(d->png);
   png_read_update_info(d->png, d->info);

@@ -1,11 +1,11 @@
 // The tag-headed image kinds: "256G" (8-bit, LZSS) and "FULL" (24-bit, the
 // run and back-reference code). "HIGH" is known and refused.
 #include <algorithm>
-#include <climits>
 #include <cstring>
 #include <vector>
 
 #include "graphics/ImageReader.h"
+#include "graphics/PictureLimits.h"
 #include "platform/api/Raster.h"
 #include "platform/api/ScopedBitmapDC.h"
 
@@ -14,8 +14,6 @@ namespace {
 constexpr std::size_t k256GHeaderEnd = 1072;  // tag, 40-byte header, palette, one ignored double word
 constexpr std::size_t k256GPalette = 44;
 constexpr std::size_t kFullCode = 8;
-// Refused before any allocation: far beyond every picture, far from overflow.
-constexpr std::size_t kMaxDecodedBytes = std::size_t{1} << 28;
 
 std::int32_t ReadI32(const BYTE* p) {
   std::uint32_t v = static_cast<std::uint32_t>(p[0]) | static_cast<std::uint32_t>(p[1]) << 8 |
@@ -155,13 +153,12 @@ std::unique_ptr<CSurface> CImageReader::Read256G(Bytes file) {
   if (file.size() < k256GHeaderEnd || ReadImageTag(file) != kTag256G) return nullptr;
   const std::int32_t width = ReadI32(file.data() + 8);
   const std::int32_t rawHeight = ReadI32(file.data() + 12);
-  if (width < 1 || rawHeight == 0 || rawHeight == INT_MIN) return nullptr;
-  const std::int32_t height = rawHeight < 0 ? -rawHeight : rawHeight;
+  const long long height = rawHeight < 0 ? -static_cast<long long>(rawHeight) : rawHeight;
+  if (!IsPictureSizeAllowed(width, height)) return nullptr;
   const std::size_t stride = (static_cast<std::size_t>(width - 1) / 4 + 1) * 4;
-  if (stride > kMaxDecodedBytes || stride * static_cast<std::size_t>(height) > kMaxDecodedBytes) return nullptr;
 
   auto surface = std::make_unique<CSurface>();
-  if (!surface->Create8(width, height, file.data() + k256GPalette)) return nullptr;
+  if (!surface->Create8(width, static_cast<int>(height), file.data() + k256GPalette)) return nullptr;
   Decode256G(surface->Pixels(), stride * static_cast<std::size_t>(height), file.subspan(k256GHeaderEnd));
   MaskFromBlackEntries(*surface);
   return surface;
@@ -231,6 +228,7 @@ std::unique_ptr<CSurface> CImageReader::ReadFull(Bytes file) {
   if (file.size() < kFullCode || ReadImageTag(file) != kTagFull) return nullptr;
   const int width = ReadU16(file.data() + 4);
   const int height = ReadU16(file.data() + 6);
+  if (!IsPictureSizeAllowed(width, height)) return nullptr;
   auto surface = std::make_unique<CSurface>();
   if (!surface->Create32(width, height, 0)) return nullptr;
   const std::size_t decodedSize = (static_cast<std::size_t>(width) * 3 + 3) / 4 * 4 * static_cast<std::size_t>(height);

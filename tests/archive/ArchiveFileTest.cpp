@@ -148,6 +148,23 @@ TEST_F(ArchiveTest, FolderItemsMatchTheirStemLikeTheWindowsFileSearch) {
   EXPECT_EQ(FindAndRead(archive, "BG.D"), "<not found>");
 }
 
+// Names that climb out of the folder, by ".." or from a root or a drive,
+// find nothing, even where the file they name exists.
+TEST_F(ArchiveTest, FolderItemsStayInsideTheirFolder) {
+  folder_.Write("DATA/SUB/B.TXT", "inside");
+  folder_.Write("OTHER/C.TXT", "outside");
+  CArchiveFile archive;
+  ASSERT_TRUE(archive.Open(folder_.SystemPath().c_str(), "DATA"));
+  EXPECT_EQ(FindAndRead(archive, "SUB\\B.TXT"), "inside");
+  EXPECT_EQ(FindAndRead(archive, "sub/b.txt"), "inside");
+  const std::string absolute = folder_.str() + "/OTHER/C.TXT";
+  for (const char* name : {"../OTHER/C.TXT", "..\\OTHER\\C.TXT", "SUB/../../OTHER/C.TXT", "..\\OTHER\\C", "..",
+                           "\\OTHER\\C.TXT", "C:\\OTHER\\C.TXT", "C:OTHER", absolute.c_str()}) {
+    EXPECT_EQ(FindAndRead(archive, name), "<not found>") << name;
+    EXPECT_EQ(archive.OpenHandle(name), INVALID_HANDLE_VALUE) << name;
+  }
+}
+
 TEST_F(ArchiveTest, MissesShowTheStringTableMessageUnlessQuiet) {
   Write("DATA", archive_layout::kSigned, Items("DATA", {"A.X"}));
   CArchiveFile archive, missing;

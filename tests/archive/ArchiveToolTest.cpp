@@ -60,6 +60,15 @@ TEST(ArchiveTool, ExtractReadsThroughTheWholeSet) {
   EXPECT_EQ(RunTool("extract " + base + " ITEM").output, "numbered");
 }
 
+TEST(ArchiveTool, ExtractFindsNothingOutsideAFolderArchive) {
+  TempFolder folder;
+  folder.Write("GAME/DATA/A.TXT", "a");
+  folder.Write("GAME/OTHER/C.TXT", "sibling");
+  const std::string archive = "'" + folder.str() + "/GAME/DATA'";
+  EXPECT_EQ(RunTool("extract " + archive + " A.TXT").output, "a");
+  for (const char* name : {"../OTHER/C.TXT", "'..\\OTHER\\C.TXT'"}) EXPECT_EQ(RunTool("extract " + archive + " " + name).status, 1) << name;
+}
+
 TEST(ArchiveTool, RefusesBadCommandsAndArchives) {
   TempFolder folder;
   folder.Write("src/THIRTEEN.CHAR", "x");

@@ -157,8 +157,10 @@ TEST(RawImages, DamagedRecordsFail) {
   Bytes huge = RawRecord(2, 1, 0, code);
   huge[20] = huge[21] = huge[22] = huge[23] = 0xFF;  // sizes that overflow 32 bits when added
   huge[28] = huge[29] = huge[30] = huge[31] = 0xFF;
+  // Sizes beyond any picture: 32767 x 32767 would take 4 GiB.
   for (const Bytes& record : {RawRecord(0, 1, 0, code), RawRecord(2, -1, 0, code), RawRecord(2, 0, 0, code),
-                              codeOutside, partsOutside, huge, Bytes(47, 0)}) {
+                              codeOutside, partsOutside, huge, Bytes(47, 0), RawRecord(32767, 32767, 0, code),
+                              RawRecord(16385, 1, 0, code), RawRecord(4097, 4096, 0x01, code)}) {
     EXPECT_EQ(reader.ReadRawImage(record), nullptr);
   }
   Picture p;
@@ -242,7 +244,9 @@ TEST(ScrambledPng, RefusedAndDamagedContainersFail) {
   Bytes corrupt = raw_images::EncodeScrambledPng(Gradient(8, 8, false), {});
   for (std::size_t i = 60; i < corrupt.size() - 20; i += 7) corrupt[i] ^= 0x5A;
   const Bytes notPng = raw_images::ScramblePngBody(Bytes(40, 7), {});
-  for (const Bytes* c : std::initializer_list<const Bytes*>{&palettePng, &wrongSignature, &shortBody, &corrupt, &notPng}) {
+  const Bytes tooWide = raw_images::EncodeScrambledPng(Gradient(16385, 1, false), {});
+  for (const Bytes* c :
+       std::initializer_list<const Bytes*>{&palettePng, &wrongSignature, &shortBody, &corrupt, &notPng, &tooWide}) {
     EXPECT_EQ(reader.LoadScrambledPng(*c), nullptr);
   }
   const std::vector<PartsRecord> parts = {{1, 1, 1, 1, 1, 1}};
@@ -254,18 +258,23 @@ TEST(ScrambledPng, RefusedAndDamagedContainersFail) {
 TEST(ImageLoadChain, TriesTagHeadedThenRawThenPngOnTheSameBytes) {
   CImageReader reader;
   // A raw record whose first four bytes are an inverted "256G" tag is a
-  // tag-headed image: 256G reads its width from bytes 8 to 11.
+  // tag-headed image: 256G reads its width from bytes 8 to 11, which hold
+  // the raw width and height.
   Bytes code = Literals({1, 2});
   code.resize(1100, 8);
-  Bytes record = RawRecord(2, 1, 0, code);
+  Bytes record = RawRecord(2, 0, 0, code);  // a raw height of 0 would fail the raw reader
   record[0] = 0xCD;
   record[1] = 0xCA;
   record[2] = 0xC9;
   record[3] = 0xB8;
-  record[12] = 1;  // 256G height 1
+  record[12] = 3;  // 256G height 3
   auto tagged = reader.LoadAnyImage(record);
   ASSERT_NE(tagged, nullptr);
-  EXPECT_EQ(tagged->GetSize().cx, 2 + (1 << 16));
+  EXPECT_EQ(tagged->GetSize().cy, 3);
+  // With a raw height of 1 the 256G width is 2 + 65536, beyond any picture:
+  // the chain goes on to the raw reader.
+  record[10] = 1;
+  EXPECT_EQ(reader.LoadAnyImage(record)->GetSize().cy, 1);
   record[0] = 0;
   EXPECT_EQ(reader.LoadAnyImage(record)->GetSize().cx, 2);
 

@@ -4,6 +4,7 @@
 #include <vector>
 
 #include "graphics/ImageReader.h"
+#include "graphics/PictureLimits.h"
 #include "lib/LittleEndian.h"
 #include "lib/TagHeadedWriter.h"
 #include "platform/api/Random.h"
@@ -171,10 +172,36 @@ TEST(TagHeadedImages, DamagedFilesFailTheirLoad) {
            Case{"FULL without size", Bytes{0xB9, 0xAA, 0xB3, 0xB3, 1, 0}},
            Case{"FULL width 0", MakeFull(0, 5, {5, 1, 2, 3})},
            Case{"FULL height 0", MakeFull(5, 0, {5, 1, 2, 3})},
+           // Headers that claim more pixels than a picture may have, with no
+           // pixel data: refused before anything is allocated for them.
+           Case{"FULL of 8 bytes claiming 65535 x 4095", MakeFull(65535, 4095, {})},
+           Case{"FULL wider than 16384", MakeFull(16385, 1, {})},
+           Case{"FULL above 2^24 pixels", MakeFull(4097, 4096, {})},
+           Case{"256G of 24 x 8388624", Make256G(24, 8388624, palette, {})},
+           Case{"256G bottom-up, taller than 16384", Make256G(1, -16385, palette, {})},
        }) {
     CImageReader reader;
     EXPECT_EQ(reader.LoadTagHeadedImage(c.file), nullptr) << c.name;
+    EXPECT_EQ(reader.LoadAnyImage(c.file), nullptr) << c.name;
   }
+}
+
+TEST(TagHeadedImages, PicturesUpToTheLimitLoad) {
+  EXPECT_TRUE(IsPictureSizeAllowed(16384, 1024));
+  EXPECT_TRUE(IsPictureSizeAllowed(4096, 4096));
+  EXPECT_FALSE(IsPictureSizeAllowed(4096, 4097));
+  EXPECT_FALSE(IsPictureSizeAllowed(1, 16385));
+  EXPECT_FALSE(IsPictureSizeAllowed(0, 1));
+  CImageReader reader;
+  // A short stream leaves the rest black, hence transparent.
+  auto wide = reader.LoadTagHeadedImage(MakeFull(16384, 1, {5, 1, 2, 3}));
+  ASSERT_NE(wide, nullptr);
+  EXPECT_EQ(wide->GetSize().cx, 16384);
+  EXPECT_EQ(Pixel(*wide, 0, 0), 0x030201u);
+  EXPECT_TRUE(wide->MaskBit(16383, 0));
+  auto tall = reader.Load8BitImage(Make256G(1, 16384, Palette({0x123456}), {}));
+  ASSERT_NE(tall, nullptr);
+  EXPECT_EQ(tall->GetSize().cy, 16384);
 }
 
 Picture RandomPicture(int w, int h, int colours, unsigned seed) {

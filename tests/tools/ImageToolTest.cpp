@@ -134,6 +134,10 @@ TEST_F(ImageToolTest, MasksKeepPaletteIndicesAndBadInputFails) {
 
   ASSERT_TRUE(picture_files::WriteFile(Path("junk"), ByteVector{1, 2, 3}));
   EXPECT_EQ(Run("decode " + Path("junk") + " " + Path("x.bmp")), 1);
+  // A FULL tag claiming 65535 x 4095 pixels, with none behind it.
+  const ByteVector hugeFull = {0xB9, 0xAA, 0xB3, 0xB3, 0xFF, 0xFF, 0xFF, 0x0F};
+  ASSERT_TRUE(picture_files::WriteFile(Path("huge"), hugeFull));
+  EXPECT_EQ(Run("decode " + Path("huge") + " " + Path("x.bmp")), 1);
   EXPECT_EQ(Run("encode --kind full " + Path("junk") + " " + Path("x")), 1);
   EXPECT_EQ(Run("encode --kind nonsense " + Path("hits.png") + " " + Path("x")), 1);
 }

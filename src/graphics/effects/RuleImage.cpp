@@ -2,6 +2,8 @@
 
 #include <algorithm>
 
+#include "graphics/PictureLimits.h"
+
 namespace {
 
 std::int32_t ReadSigned32(std::span<const BYTE> bytes, std::size_t offset) {
@@ -16,7 +18,7 @@ CRuleImage CRuleImage::Read(std::span<const BYTE> file) {
   CRuleImage image;
   const std::int32_t width = ReadSigned32(file, 18);
   const std::int32_t height = ReadSigned32(file, 22);
-  if (width <= 0 || height <= 0 || static_cast<long long>(width) * height > kMaxPixels) return image;
+  if (!IsPictureSizeAllowed(width, height)) return image;
   image.width_ = width;
   image.height_ = height;
   image.pixels_.assign(static_cast<std::size_t>(width) * static_cast<std::size_t>(height), 0);

@@ -13,13 +13,10 @@
 class CRuleImage {
  public:
   static constexpr std::size_t kPixelOffset = 1078;
-  // Larger images give an empty rule, as a broken header does.
-  static constexpr long long kMaxPixels = 16LL * 1024 * 1024;
-
   // The image held top-down with stride width. A header that describes no
-  // pixels (a width or height of 0 or less, a file too short to hold one,
-  // more than kMaxPixels) leaves the image empty; rows the file does not
-  // supply stay 0.
+  // pixels (a width or height of 0 or less, a file too short to hold one) or
+  // more than a picture may have (PictureLimits.h) leaves the image empty;
+  // rows the file does not supply stay 0.
   static CRuleImage Read(std::span<const BYTE> file);
 
   int Width() const { return width_; }

@@ -3,7 +3,8 @@
 //                [--frame MS=FILE.bmp]... [--boxes ok|yes|no|cancel]
 //                [--trace FILE] [--audio FILE.wav]
 // Exit status: 0 the script ended, 1 it halted on an error, 2 the time ran
-// out, 3 start-up failed (a bad command line included).
+// out, 3 start-up failed (a bad command line or events file included, also
+// a dialog verb that finds no dialog to act on).
 #include <charconv>
 #include <cstdio>
 #include <filesystem>
@@ -171,6 +172,10 @@ int Run(const Options& options) {
   SetTraceOutput(trace);
   AppRunResult result = RunGame(options.gameDir);
   int status = ExitStatus(result, windows);
+  if (!platform.Dialogs().Error().empty()) {
+    std::fprintf(stderr, "headless-run: %s: %s\n", options.eventsFile.c_str(), platform.Dialogs().Error().c_str());
+    status = kStartUpFailed;
+  }
   // Captures whose time never came show the screen as the run left it.
   windows.CapturePendingFrames();
   TraceLine("exit " + std::to_string(status));

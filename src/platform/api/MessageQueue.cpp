@@ -362,6 +362,11 @@ void WaitBetweenIdlePasses() {
   else Sleep(1);
 }
 
+bool IsQuitPosted() {
+  std::lock_guard<std::recursive_mutex> lock(Layer().mutex);
+  return Layer().quitPosted;
+}
+
 void EnterModalLoop() { ++Layer().modalDepth; }
 void LeaveModalLoop() { --Layer().modalDepth; }
 bool InModalLoop() { return Layer().modalDepth > 0; }

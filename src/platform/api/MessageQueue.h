@@ -20,6 +20,8 @@ BOOL PostMessageA(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam);
 LRESULT SendMessageA(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam);
 // WM_QUIT with the code comes once every posted message has been read.
 void PostQuitMessage(int exitCode);
+// WM_QUIT has been posted and not yet read (a modal loop then ends).
+bool IsQuitPosted();
 
 // Waits for a message; 0 for WM_QUIT, else nonzero. Only the whole-queue form
 // (no window, no range) is supported; a filter is ignored.

@@ -48,12 +48,76 @@ const Spec* FindSpec(const std::string& name) {
   return nullptr;
 }
 
+struct DialogVerbSpec {
+  const char* name;
+  DialogAction::Verb verb;
+  bool takesId;
+  bool takesValue;
+  bool takesText;  // the rest of the line
+};
+
+constexpr DialogVerbSpec kDialogVerbs[] = {
+    {"click", DialogAction::Verb::Click, true, false, false},
+    {"dblclick", DialogAction::Verb::DoubleClick, true, false, false},
+    {"check", DialogAction::Verb::Check, true, true, false},
+    {"slider", DialogAction::Verb::Slider, true, true, false},
+    {"select", DialogAction::Verb::Select, true, true, false},
+    {"text", DialogAction::Verb::Text, true, false, true},
+    {"tab", DialogAction::Verb::Tab, false, true, false},
+    {"ok", DialogAction::Verb::Ok, false, false, false},
+    {"apply", DialogAction::Verb::Apply, false, false, false},
+    {"cancel", DialogAction::Verb::Cancel, false, false, false},
+    {"folder", DialogAction::Verb::Folder, false, false, true},
+};
+
+// The text after the first `words` words of the line, leading blanks dropped.
+std::string RestOfLine(const std::string& line, size_t words) {
+  size_t at = 0;
+  for (size_t i = 0; i < words; ++i) {
+    at = line.find_first_not_of(" \t", at);
+    at = line.find_first_of(" \t", at);
+    if (at == std::string::npos) return {};
+  }
+  at = line.find_first_not_of(" \t", at);
+  return at == std::string::npos ? std::string() : line.substr(at);
+}
+
+std::string ReadDialogVerb(const std::vector<std::string>& words, const std::string& line, ScriptedEvent& event) {
+  if (words.size() < 3) return "dialog takes a verb";
+  const DialogVerbSpec* spec = nullptr;
+  for (const DialogVerbSpec& s : kDialogVerbs)
+    if (words[2] == s.name) spec = &s;
+  if (!spec) return "unknown dialog verb \"" + words[2] + "\"";
+  event.kind = ScriptedEvent::Kind::Dialog;
+  event.dialog.verb = spec->verb;
+  size_t next = 3;
+  const size_t numbers = (spec->takesId ? 1 : 0) + (spec->takesValue ? 1 : 0);
+  if (spec->takesText ? words.size() < next + numbers + 1 : words.size() != next + numbers)
+    return "dialog " + words[2] + " takes " + std::to_string(numbers + (spec->takesText ? 1 : 0)) + " argument(s)";
+  long long number = 0;
+  if (spec->takesId) {
+    if (!ToInt(words[next], number) || number < 0 || number > 0xFFFF) return "bad control id \"" + words[next] + "\"";
+    event.dialog.id = static_cast<int>(number);
+    ++next;
+  }
+  if (spec->takesValue) {
+    if (!ToInt(words[next], number) || number < -2147483647LL || number > 2147483647LL)
+      return "bad number \"" + words[next] + "\"";
+    event.dialog.value = static_cast<int>(number);
+    if (spec->verb == DialogAction::Verb::Check && number != 0 && number != 1) return "dialog check takes 0 or 1";
+    ++next;
+  }
+  if (spec->takesText) event.dialog.text = RestOfLine(line, next);
+  return {};
+}
+
 // Fills the event from its words; returns an error text or empty.
-std::string ReadEvent(const std::vector<std::string>& words, ScriptedEvent& event) {
+std::string ReadEvent(const std::vector<std::string>& words, const std::string& line, ScriptedEvent& event) {
   long long time = 0;
   if (!ToInt(words[0], time) || time < 0 || time > 0xFFFFFFFFLL) return "bad time \"" + words[0] + "\"";
   event.time = static_cast<DWORD>(time);
   if (words.size() < 2) return "missing event";
+  if (words[1] == "dialog") return ReadDialogVerb(words, line, event);
   const Spec* spec = FindSpec(words[1]);
   if (!spec) return "unknown event \"" + words[1] + "\"";
   if (static_cast<int>(words.size()) != 2 + spec->args) return "\"" + words[1] + "\" takes " + std::to_string(spec->args) + " argument(s)";
@@ -104,7 +168,7 @@ EventScriptResult ParseEventScript(std::string_view text) {
     std::vector<std::string> words = Words(line);
     if (words.empty() || words[0][0] == '#') continue;
     ScriptedEvent event;
-    std::string error = ReadEvent(words, event);
+    std::string error = ReadEvent(words, line, event);
     if (!error.empty()) {
       result.error = "line " + std::to_string(lineNumber) + ": " + error;
       result.events.clear();

@@ -1,6 +1,7 @@
 #include "platform/headless/HeadlessPlatform.h"
 
 #include "platform/api/CursorBackend.h"
+#include "platform/api/DialogModal.h"
 #include "platform/api/AudioOutput.h"
 #include "platform/api/FilterGraph.h"
 #include "platform/api/MessageQueue.h"
@@ -26,9 +27,12 @@ CHeadlessPlatform::CHeadlessPlatform() {
   SetCursorBackend(&cursors_);
   SetShellBackend(&shell_);
   AttachAudio(&ownAudio_);
+  windows_.SetDialogHandler([this](const ScriptedEvent& event) { dialogs_.Queue(event.dialog, event.text); });
+  SetDialogPresenter(&dialogs_);
 }
 
 CHeadlessPlatform::~CHeadlessPlatform() {
+  SetDialogPresenter(nullptr);
   SetShellBackend(nullptr);
   SetCursorBackend(nullptr);
   ResetWindowLayer();

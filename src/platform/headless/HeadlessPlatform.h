@@ -1,5 +1,6 @@
 // The headless backend: a virtual clock, message boxes answered by policy, a
-// fixed desktop, a window host with scripted events and frame captures, and a
+// fixed desktop, a window host with scripted events and frame captures, dialogs driven by
+// the events file, and a
 // record of the cursors shown and the documents opened.
 // Constructing it installs every service; destroying it puts the layer's
 // defaults back.
@@ -7,6 +8,7 @@
 
 #include "platform/headless/HeadlessCursors.h"
 #include "platform/headless/HeadlessAudio.h"
+#include "platform/headless/HeadlessDialogs.h"
 #include "platform/headless/HeadlessDisplay.h"
 #include "platform/headless/HeadlessMessageBoxes.h"
 #include "platform/headless/HeadlessShell.h"
@@ -29,6 +31,7 @@ class CHeadlessPlatform {
   // The platform's own audio output, installed from the start: a machine
   // with a sound device (SetDevicePresent(false) takes the device away).
   CHeadlessAudio& Audio() { return ownAudio_; }
+  CHeadlessDialogs& Dialogs() { return dialogs_; }
   // Makes the audio the run's sound output, mixed as the clock moves; null
   // takes it away again.
   void AttachAudio(CHeadlessAudio* audio);
@@ -41,5 +44,6 @@ class CHeadlessPlatform {
   CHeadlessCursors cursors_;
   CHeadlessShell shell_;
   CHeadlessAudio ownAudio_;
+  CHeadlessDialogs dialogs_;
   CHeadlessAudio* audio_ = nullptr;
 };

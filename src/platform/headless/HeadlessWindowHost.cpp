@@ -93,5 +93,8 @@ void CHeadlessWindowHost::Deliver(const ScriptedEvent& event) {
     case Kind::Activate: InputActivate(event.code != 0); break;
     case Kind::Close: InputClose(); break;
     case Kind::Command: InputCommand(static_cast<UINT>(event.code)); break;
+    case Kind::Dialog:
+      if (dialogHandler_) dialogHandler_(event);
+      break;
   }
 }

@@ -39,6 +39,8 @@ class CHeadlessWindowHost final : public IWindowBackend {
   void SetEvents(std::vector<ScriptedEvent> events);
   void AddFrameCapture(DWORD time, std::string path);
   void SetFrameHandler(std::function<void(const FrameCapture&)> handler) { frameHandler_ = std::move(handler); }
+  // Where the dialog verbs go when their time comes.
+  void SetDialogHandler(std::function<void(const ScriptedEvent&)> handler) { dialogHandler_ = std::move(handler); }
   // The run ends (WM_QUIT) when the clock reaches this time.
   void SetUntil(DWORD until) { until_ = until; }
   bool TimedOut() const { return timedOut_; }
@@ -83,6 +85,7 @@ class CHeadlessWindowHost final : public IWindowBackend {
   };
   std::vector<PendingFrame> frames_;
   std::function<void(const FrameCapture&)> frameHandler_;
+  std::function<void(const ScriptedEvent&)> dialogHandler_;
   std::optional<DWORD> until_;
   bool timedOut_ = false;
   ScreenWindowState screen_;

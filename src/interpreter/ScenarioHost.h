@@ -4,6 +4,9 @@
 // tests drive the interpreter through a fake.
 #pragma once
 
+#include <memory>
+
+#include "interpreter/ScenarioSource.h"
 #include "platform/api/WinTypes.h"
 #include "screens/ConfirmCallback.h"
 
@@ -11,6 +14,19 @@ class CMessageWindowSet;
 class CLayerManager;
 class CClickRegions;
 class CCursorManager;
+struct ScreenShotSettings;
+
+// The resource kinds whose archive set a scenario can replace; every kind
+// from 6 up is the data set.
+enum ArchiveKind : BYTE {
+  kScenarioArchive = 0,
+  kGraphicsArchive = 1,
+  kSeArchive = 2,
+  kMidiArchive = 3,
+  kVoiceArchive = 4,
+  kMusicArchive = 5,
+  kDataArchive = 6,
+};
 
 class CScenarioHost {
  public:
@@ -99,6 +115,26 @@ class CScenarioHost {
                                 void* /*context*/) {
     return false;
   }
+
+  // The system screens the script opens, and the mode and strings it gives
+  // them; the results are not looked at.
+  virtual bool OpenSave() { return false; }
+  virtual bool OpenLoad() { return false; }
+  virtual bool OpenOptions() { return false; }
+  // The title screen writes the player's choice into the variable.
+  virtual bool OpenTitle(int /*variable*/) { return false; }
+  virtual void SetScreenMode(int /*slot*/, int /*mode*/) {}
+  virtual void SetScreenString(int /*slot*/, int /*stringSlot*/, const char* /*text*/) {}
+  // A new archive set of the kind (not the scenario kind) from its folder
+  // and the base name in place of the main window's; the number of archives
+  // it found, 0 also when it could not be made.
+  virtual int ReplaceArchiveSet(BYTE /*kind*/, const char* /*base*/) { return 0; }
+  // The game streams its music from an archive (rather than from CD).
+  virtual bool UsesMusicArchive() { return true; }
+  // A scenario set of the base name from the data folder; null when none can be made.
+  virtual std::unique_ptr<CScenarioSource> BuildScenarioSource(const char* /*base*/) { return nullptr; }
+  // Posts the screen-save request with the record, which stays valid, and the layer.
+  virtual void PostScreenShotRequest(const ScreenShotSettings* /*settings*/, LONG /*layer*/) {}
 
   // Around a program the scenario starts and waits for.
   virtual void SetModalOpen(bool /*open*/) {}

@@ -13,6 +13,7 @@
 #include "interpreter/FlagTable.h"
 #include "interpreter/OptionPageDef.h"
 #include "interpreter/SaveRecord.h"
+#include "interpreter/ScreenShotSettings.h"
 #include "interpreter/ScenarioImage.h"
 #include "interpreter/VariableTable.h"
 #include "platform/api/LocalTime.h"
@@ -195,6 +196,16 @@ class CScenarioInterpreter {
   void OnDialogAnswer(LONG answer);
   void SetClickWaitCursors(LONG click, LONG autoAdvance, LONG skip, LONG fourth);
   DWORD GetDeadline() const { return deadline; }
+
+  // The script's stopwatch (FacilityOpcodes.cpp): the plain millisecond
+  // clock, standing still while the application is in the background, which
+  // the main window tells with PauseStopwatch (1 on deactivation, 0 back).
+  void StartStopwatch(DWORD ms);
+  void StopStopwatch();
+  DWORD ReadStopwatch();
+  void PauseStopwatch(bool paused);
+  // The record of the last screen-shot opcode, read by the screen-save dialog.
+  const ScreenShotSettings& GetScreenShotSettings() const { return screenShot; }
 
   // Starts the program at `path` and waits for it, handling the window's
   // messages but running no game (ExternalOpcodes.cpp). Without arguments the
@@ -390,6 +401,18 @@ class CScenarioInterpreter {
   // Saving and loading from the script (SaveLoadOpcodes.cpp).
   int OpSaveLoad(DWORD length);
 
+  // System screens, archive sets, the save-info title, the stopwatch and the
+  // screen shot (FacilityOpcodes.cpp).
+  int OpSaveLoadScreen(DWORD length);
+  int OpOptionsScreen(DWORD length);
+  int OpTitleScreen(DWORD length);
+  int OpArchive(DWORD length);
+  int OpInfoTitle(DWORD length);
+  int OpStopwatchStart(DWORD length);
+  int OpStopwatchStop(DWORD length);
+  int OpStopwatchRead(DWORD length);
+  int OpScreenShot(DWORD length);
+
   // Option page definitions (OptionPageOpcodes.cpp).
   int OpOptionPage(DWORD length);
   int OpOptionGroup(DWORD length);
@@ -477,6 +500,11 @@ class CScenarioInterpreter {
   DWORD persistentFlagCount = 0;
   DWORD persistentVariableCount = 0;
   OptionPageDefs optionPages;
+  BYTE stopwatchRunning = 0;
+  BYTE stopwatchPaused = 0;
+  DWORD stopwatchAccumulated = 0;
+  DWORD stopwatchReference = 0;
+  ScreenShotSettings screenShot;
 
   BYTE bgmMode = 0;
   BYTE bgmPlaying = 0;

@@ -30,6 +30,9 @@ class CCursorManager {
   CCursorManager& operator=(const CCursorManager&) = delete;
   virtual ~CCursorManager();
 
+  // The set a scenario put in the DATA set's place.
+  void SetDataArchive(CArchiveSet* dataArchive) { dataArchive_ = dataArchive; }
+
   // The slot of an id, or -1 for an id below -14.
   static int SlotOf(int id);
 

@@ -168,6 +168,18 @@ class CGameWnd : public CWnd, public CScenarioHost, public CClickRegionHost, pub
   bool IsQuitConfirmed() override { return quitConfirmed != 0; }
   void RedrawScreen() override;
   void RunFrameUpdate(DWORD now) override { FrameUpdate(now); }
+  // The script's system facilities: the screens (GameWndForwarders.cpp), the
+  // archive sets (GameWndArchives.cpp) and the screen-save request.
+  bool OpenSave() override;
+  bool OpenLoad() override;
+  bool OpenOptions() override;
+  bool OpenTitle(int variable) override;
+  void SetScreenMode(int slot, int mode) override;
+  void SetScreenString(int slot, int stringSlot, const char* text) override;
+  int ReplaceArchiveSet(BYTE kind, const char* base) override;
+  bool UsesMusicArchive() override;
+  std::unique_ptr<CScenarioSource> BuildScenarioSource(const char* base) override;
+  void PostScreenShotRequest(const ScreenShotSettings* settings, LONG layer) override;
 
   // What the click regions ask of their host (GameWndRegions.cpp).
   CFlagTable* RegionFlags() override;
@@ -409,6 +421,8 @@ class CGameWnd : public CWnd, public CScenarioHost, public CClickRegionHost, pub
   bool BuildGraphicsSet();
   int ShowGraphicsArchiveFailure();
   void BuildArchiveSets();
+  // The set of the kind this window owns (the graphics set aside).
+  CArchiveSet*& ArchiveSetOfKind(BYTE kind);
   bool CreateInterpreter();
   void FinishThreadedFade();
   void ClearButtonState();

@@ -6,6 +6,7 @@
 // not exist, so the input, commands and activation run their full logic and
 // only these calls change when a subsystem arrives.
 #include "graphics/LayerManager.h"
+#include "interpreter/ScenarioInterpreter.h"
 #include "platform/api/WindowMessages.h"
 #include "screens/SystemScreenManager.h"
 #include "ui/message/MessageWindowSet.h"
@@ -44,6 +45,19 @@ BOOL CGameWnd::OpenConfirm(BYTE mode, const char* text, ConfirmCallback callback
 
 BOOL CGameWnd::PlaySystemSound(const char* name, int first, int second) {
   return screens && screens->PlaySystemSound(name, first, second);
+}
+
+bool CGameWnd::OpenSave() { return screens && screens->OpenSave(); }
+bool CGameWnd::OpenLoad() { return screens && screens->OpenLoad(); }
+bool CGameWnd::OpenOptions() { return screens && screens->OpenOptions(); }
+bool CGameWnd::OpenTitle(int variable) { return screens && screens->OpenTitle(variable); }
+
+void CGameWnd::SetScreenMode(int slot, int mode) {
+  if (screens) screens->SetScreenMode(slot, mode);
+}
+
+void CGameWnd::SetScreenString(int slot, int stringSlot, const char* text) {
+  if (screens) screens->SetScreenString(slot, stringSlot, text);
 }
 
 void CGameWnd::NotifyGameLoaded() {
@@ -170,7 +184,9 @@ void CGameWnd::StopMovie() {}
 void CGameWnd::PauseMovie(bool) {}
 int CGameWnd::PollMovieEvents() { return 0; }
 
-void CGameWnd::PauseStopwatch(bool) {}
+void CGameWnd::PauseStopwatch(bool pause) {
+  if (interpreter) interpreter->PauseStopwatch(pause);
+}
 
 int CGameWnd::RunSaveLoadSheetDialog(bool, bool) { return 0; }
 void CGameWnd::RunSettingsSheetDialog(int) {}

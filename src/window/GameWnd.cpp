@@ -27,6 +27,7 @@
 #include "sound/CdAudioPlayer.h"
 #include "sound/MixerVolume.h"
 #include "util/PopupMenuHolder.h"
+#include "propsheets/PropSheetHost.h"
 #include "window/MainWindowGraphicsHost.h"
 #include "window/CursorManager.h"
 #include "window/MessageFilter.h"
@@ -84,6 +85,7 @@ BOOL CGameWnd::PreTranslateMessage(MSG* msg) {
 CGameWnd::~CGameWnd() {
   RemoveMessageFilter();
   SetGraphicsHost(nullptr);
+  SetPropSheetHost(nullptr);
   DeleteOwned(interpreter);
   DeleteOwned(layers);
   DeleteOwned(graphicsSet);

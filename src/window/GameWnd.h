@@ -29,6 +29,7 @@ class CScenarioInterpreter;
 class CSoundManager;
 class CSurface;
 class CSystemScreenManager;
+class CVKTPropertySheetSystem;
 
 class CGameWnd : public CWnd, public CScenarioHost, public CClickRegionHost, public CSoundHost {
  public:
@@ -285,6 +286,7 @@ class CGameWnd : public CWnd, public CScenarioHost, public CClickRegionHost, pub
   BYTE modalOpen = 0;
   BYTE rightClickOn = 0;
   BYTE settingsSheetOpen = 0;
+  CVKTPropertySheetSystem* openSheet = nullptr;  // the settings sheet while it runs
   BYTE logOpen = 0;
   BYTE logAllowed = 0;
   BYTE windowsStateBeforeLog = 0;

@@ -189,6 +189,5 @@ void CGameWnd::PauseStopwatch(bool pause) {
 }
 
 int CGameWnd::RunSaveLoadSheetDialog(bool, bool) { return 0; }
-void CGameWnd::RunSettingsSheetDialog(int) {}
 void CGameWnd::RunScreenSaveDialog(void*, const char*, CSurface*) {}
 bool CGameWnd::OpenHelpViewer(const char*) { return false; }

@@ -9,18 +9,12 @@
 #include "platform/api/PropertySheet.h"
 #include "platform/headless/EventScript.h"
 #include "platform/headless/HeadlessPlatform.h"
+#include "support/ScriptedPresenter.h"
 
 namespace {
 
 constexpr UINT kPageTemplate = 9001;
 
-DialogAction Act(DialogAction::Verb verb, int id = 0, int value = 0) {
-  DialogAction action;
-  action.verb = verb;
-  action.id = id;
-  action.value = value;
-  return action;
-}
 constexpr UINT kDialogTemplate = 9002;
 
 void RegisterTestTemplates() {
@@ -85,23 +79,6 @@ class RecordingPage : public CPropertyPage {
  private:
   std::vector<std::string>& log_;
   std::string name_;
-};
-
-// Performs its actions on the dialog as soon as it runs, noting whether
-// Apply was enabled after each.
-struct ScriptedPresenter : IDialogPresenter {
-  explicit ScriptedPresenter(std::vector<DialogAction> list) : actions(std::move(list)) {}
-  std::vector<DialogAction> actions;
-  std::vector<bool> applyEnabled;
-  void Opened(CDialogBase&) override {}
-  void Closed(CDialogBase&, INT_PTR) override {}
-  void RunModalLoop(CDialogBase& dialog) override {
-    for (const DialogAction& action : actions) {
-      EXPECT_EQ(dialog.Perform(action), "");
-      if (auto* sheet = dynamic_cast<CPropertySheet*>(&dialog)) applyEnabled.push_back(sheet->IsApplyEnabled());
-      if (dialog.HasEnded()) return;
-    }
-  }
 };
 
 class DialogModelTest : public ::testing::Test {
@@ -202,12 +179,12 @@ TEST_F(DialogModelTest, OkApplyAndCancelReachThePagesMadeSoFarInOrder) {
   sheet.AddPage(&second);
   sheet.AddPage(&third);
   sheet.SetActivePage(2);
+  std::vector<bool> applyEnabled;
   ScriptedPresenter runner({Act(DialogAction::Verb::Tab), Act(DialogAction::Verb::Click, 1043), Act(DialogAction::Verb::Apply),
-                    Act(DialogAction::Verb::Apply), Act(DialogAction::Verb::Ok)});
-  SetDialogPresenter(&runner);
+                            Act(DialogAction::Verb::Apply), Act(DialogAction::Verb::Ok)},
+                           [&](CDialogBase&) { applyEnabled.push_back(sheet.IsApplyEnabled()); });
   EXPECT_EQ(sheet.DoModal(), IDOK);
-  SetDialogPresenter(&platform.Dialogs());
-  EXPECT_EQ(runner.applyEnabled, (std::vector<bool>{false, true, false, false, false}));
+  EXPECT_EQ(applyEnabled, (std::vector<bool>{false, true, false, false, false}));
   // The second page was never shown: it is neither applied nor made.
   EXPECT_EQ(log, (std::vector<std::string>{
                      "p2 init", "p2 setactive",                         // the start page
@@ -227,7 +204,6 @@ TEST_F(DialogModelTest, CancelResetsThePagesMadeAndAPageCanEndTheSheet) {
   sheet.AddPage(&second);
   sheet.AddPage(&third);
   ScriptedPresenter runner({Act(DialogAction::Verb::Tab, 0, 2), Act(DialogAction::Verb::Cancel)});
-  SetDialogPresenter(&runner);
   EXPECT_EQ(sheet.DoModal(), IDCANCEL);
   EXPECT_EQ(log, (std::vector<std::string>{"p0 init", "p0 setactive", "p0 killactive", "p2 init", "p2 setactive",
                                            "p0 cancel", "p2 cancel"}));
@@ -246,9 +222,7 @@ TEST_F(DialogModelTest, CancelResetsThePagesMadeAndAPageCanEndTheSheet) {
   other.AddPage(&ending);
   other.AddPage(&after);
   ScriptedPresenter both({Act(DialogAction::Verb::Tab, 0, 1), Act(DialogAction::Verb::Ok)});
-  SetDialogPresenter(&both);
   EXPECT_EQ(other.DoModal(), 10);
-  SetDialogPresenter(&platform.Dialogs());
   EXPECT_EQ(log.back(), "e0 ok");
 }
 

@@ -1,0 +1,32 @@
+// The property sheets and the screen-save dialog as the main window runs
+// them: each is built just before it runs, modally, and deleted after.
+#include <memory>
+
+#include "app/LanguageTable.h"
+#include "interpreter/OptionPageDef.h"
+#include "interpreter/ScenarioInterpreter.h"
+#include "propsheets/VKTPropertySheetSystem.h"
+#include "window/GameWnd.h"
+#include "window/MainWindowPropSheetHost.h"
+
+namespace {
+
+CMainWindowPropSheetHost g_mainWindowPropSheetHost;
+
+void InstallSheetHost() { SetPropSheetHost(&g_mainWindowPropSheetHost); }
+
+}  // namespace
+
+void CGameWnd::RunSettingsSheetDialog(int page) {
+  InstallSheetHost();
+  delete openSheet;
+  openSheet = new CVKTPropertySheetSystem();
+  openSheet->SetTitle(g_languageTable.settingsSheetTitle);
+  openSheet->SetActivePage(page);
+  for (int slot = 0; slot < kOptionPages; ++slot)
+    if (!interpreter || !interpreter->GetOptionPageDefs()[static_cast<size_t>(slot)])
+      openSheet->RemovePage(openSheet->GetOptionPage(slot));
+  openSheet->DoModal();
+  delete openSheet;
+  openSheet = nullptr;
+}

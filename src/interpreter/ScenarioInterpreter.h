@@ -400,6 +400,18 @@ class CScenarioInterpreter {
 
   // Saving and loading from the script (SaveLoadOpcodes.cpp).
   int OpSaveLoad(DWORD length);
+  // Sub-operation 3: stored flags or variables of a slot, whether slots hold
+  // records, and the newest save, copied into flags or variables.
+  void CopySlotData();
+  void CopySavedFlags(LONG first, LONG slot, LONG source, LONG count, LONG target);
+  void CopySavedVariables(LONG first, LONG slot, LONG source, LONG count);
+  void StoreSlotUse(LONG first, LONG firstSlot, LONG count, LONG target);
+  void StoreNewestSave(LONG variable);
+  // Sub-operations 4 to 6 and 8.
+  void StoreSlotTime();
+  void DrawSlotInfo();
+  void SetSlotTextLayout();
+  void SetScreenStrings();
 
   // System screens, archive sets, the save-info title, the stopwatch and the
   // screen shot (FacilityOpcodes.cpp).

@@ -27,6 +27,12 @@ class FacilityHost : public CFakeScenarioHost {
     set->hasArchive = archivesFound > 0;
     return set;
   }
+  void SetScreenMode(int slot, int mode) override {
+    Record("mode " + std::to_string(slot) + " " + std::to_string(mode));
+  }
+  void SetScreenString(int slot, int stringSlot, const char* text) override {
+    Record("string " + std::to_string(slot) + " " + std::to_string(stringSlot) + " " + text);
+  }
   void PostScreenShotRequest(const ScreenShotSettings* settings, LONG layer) override {
     shot = settings;
     Record("shot " + std::to_string(layer));
@@ -162,4 +168,17 @@ TEST(FacilityOpcode, ShotSetFillsTheRecordAndPostsItWithTheLayer) {
   EXPECT_EQ(shot.hexDigits, 1);
   EXPECT_STREQ(shot.markName, "MARK");
   EXPECT_STREQ(shot.maskName, "");
+}
+
+// Modes count screens from 1 and modes from -5; strings go to the screen as numbered.
+TEST(FacilityOpcode, SaveLoadGivesTheScreensModesAndStrings) {
+  FacilityRig rig;
+  rig.Add("START",
+          "SAVELOAD b:7 v:1 v:0\nSAVELOAD b:7 v:7 v:-5\n"
+          "SAVELOAD b:8 v:4 w:3 \"menu.px3\" \"\" \"menu_s.PXD\"\n11 \"after\"\n"
+          "SAVELOAD b:0\nSAVELOAD b:9 v:1\nEND\n");
+  EXPECT_FALSE(rig.Run());
+  EXPECT_EQ(rig.host.calls, (std::vector<std::string>{"mode 0 5", "mode 6 0", "string 4 0 menu.px3", "string 4 1 ",
+                                                      "string 4 2 menu_s.PXD"}));
+  EXPECT_EQ(rig.probes, "after");
 }

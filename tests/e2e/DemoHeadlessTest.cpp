@@ -103,6 +103,30 @@ TEST(DemoHeadless, ANoLeavesTheNightDark) {
   ExpectCleanEndAndMoments(work, run, moments);
 }
 
+// A tap (a touchpad's tap-to-click, a key struck fast) brings the press and
+// the release at the same millisecond: every wait still takes it.
+TEST(DemoHeadless, TapsWithPressAndReleaseTogetherPlayToTheEnd) {
+  const std::string click = "ldown 400 300\n{} lup 400 300\n", enter = "keydown RETURN\n{} keyup RETURN\n";
+  for (const std::string& tap : {click, enter}) {
+    SCOPED_TRACE(tap);
+    auto at = [&](int ms) {
+      std::string line = std::to_string(ms) + " " + tap;
+      return line.replace(line.find("{}"), 2, std::to_string(ms));
+    };
+    // Enter answers for the region under the mouse.
+    const std::string events = at(1500) + at(3000) + "3500 move 290 150\n" +
+                               (tap == click ? "3900 ldown 290 150\n3900 lup 290 150\n" : at(3900)) + at(7500);
+    TempFolder work;
+    const std::vector<Moment> moments = {
+        {2500, "the message waits for a click", EveningWithMessageFrame(), kTextLine},
+        {5500, "three lanterns", Night(3)},
+        {7000, "the end card waits for a click", EndCard()},
+    };
+    const PlayResult run = PlayDemo(work, events, moments);
+    ExpectCleanEndAndMoments(work, run, moments);
+  }
+}
+
 std::string At(int ms, const std::string& event, POINT pt) {
   return std::to_string(ms) + " " + event + " " + std::to_string(pt.x) + " " + std::to_string(pt.y) + "\n";
 }

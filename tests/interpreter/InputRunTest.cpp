@@ -23,6 +23,8 @@ void PrintTo(const InputRunCase& c, std::ostream* os) { *os << c.name; }
 
 constexpr const char* kClickWait = "TIMER v:20\nWAITTIMER\nWAITCLICK b:1 v:0\nEND\n";
 // Region 3 by variable 60; the script ends only when region 3 was chosen.
+constexpr const char* kClickOnlyWait = "TIMER v:20\nWAITTIMER\nWAITCLICK b:0 v:0\nEND\n";
+constexpr const char* kLongFade = "TIMER v:20\nWAITTIMER\nFADE v:5000 v:-1 b:0 b:0 b:0\nEND\n";
 constexpr const char* kRegionChoice =
     "LET w:60 v:1\nREGION b:3 v:100 v:100 v:200 v:200 b:1 w:60 b:255 b:255 b:255\n"
     "WAITREGION w:10 w:11 b:4 b:2\nONGOTO v:$10 b:4 @wait @wait @wait @end\nwait: GOTO @wait\nend: END\n";
@@ -66,7 +68,16 @@ INSTANTIATE_TEST_SUITE_P(
                      "50 keydown RETURN\n50 keydown ALT\n55 keyup ALT\n60 keyup RETURN\n", -1},
         // The release completes the selection; ONGOTO runs on that pass, END on the next.
         InputRunCase{"region_chosen", kRegionChoice, "50 move 150 150\n60 ldown 150 150\n70 lup 150 150\n", 71},
-        InputRunCase{"release_outside_the_region", kRegionChoice, "60 ldown 500 500\n70 lup 500 500\n", -1}),
+        InputRunCase{"release_outside_the_region", kRegionChoice, "60 ldown 500 500\n70 lup 500 500\n", -1},
+        // Taps: the press and the release at the same millisecond, as a
+        // touchpad's tap brings them; the press is seen by one pass, the
+        // release by the next.
+        InputRunCase{"tap_ends_a_click_wait", kClickWait, "50 ldown 400 300\n50 lup 400 300\n", 50},
+        InputRunCase{"enter_tap_ends_a_click_wait", kClickWait, "50 keydown RETURN\n50 keyup RETURN\n", 50},
+        InputRunCase{"tap_ends_a_click_only_wait", kClickOnlyWait, "50 ldown 400 300\n50 lup 400 300\n", 50},
+        InputRunCase{"tap_chooses_a_region", kRegionChoice, "50 move 150 150\n60 ldown 150 150\n60 lup 150 150\n", 61},
+        InputRunCase{"tap_ends_a_fade", kLongFade, "100 ldown 400 300\n100 lup 400 300\n", 100},
+        InputRunCase{"enter_tap_ends_a_fade", kLongFade, "100 keydown RETURN\n100 keyup RETURN\n", 100}),
     [](const auto& info) { return std::string(info.param.name); });
 
 // The program is told the game's settings and the window comes back after it.

@@ -6,6 +6,7 @@
 
 #include "platform/api/Accelerators.h"
 #include "platform/api/Clock.h"
+#include "platform/api/InputEvents.h"
 #include "platform/api/KeyState.h"
 #include "platform/api/MessageBox.h"
 #include "platform/api/ScreenFrame.h"
@@ -173,6 +174,46 @@ TEST(WindowLayer, InputReachesThePhysicalTableBeforeDispatch) {
   DrainQueue();
   EXPECT_EQ(Without(wnd.log, "SETCURSOR"), (std::vector<std::string>{"LBUTTONDOWN", "LBUTTONUP"}));
   EXPECT_TRUE(logicalDownInHandler);
+}
+
+// While idle passes run, a release whose press no pass has seen yet waits:
+// the button reads as down, and its message comes after the pass. A press
+// whose message is never taken lets go after a second pass; a modal loop
+// gets a held release at once.
+TEST(WindowLayer, AReleaseWaitsUntilAPassHasSeenThePress) {
+  CHeadlessPlatform platform;
+  CProbeWnd wnd;
+  ASSERT_TRUE(wnd.Create());
+  DrainQueue();
+  wnd.log.clear();
+  InputIdleLoopRunning(true);
+  InputMouseButton(VK_LBUTTON, true, 10, 10);
+  InputMouseButton(VK_LBUTTON, false, 10, 10);
+  EXPECT_LT(GetAsyncKeyState(VK_LBUTTON), 0);
+  DrainQueue();
+  EXPECT_EQ(Without(wnd.log, "SETCURSOR"), (std::vector<std::string>{"LBUTTONDOWN"}));
+  InputIdlePassBegins();
+  EXPECT_LT(GetAsyncKeyState(VK_LBUTTON), 0) << "down while the pass runs";
+  InputIdlePassEnded();
+  EXPECT_EQ(GetAsyncKeyState(VK_LBUTTON) & 0x8000, 0);
+  DrainQueue();
+  EXPECT_EQ(Without(wnd.log, "SETCURSOR"), (std::vector<std::string>{"LBUTTONDOWN", "LBUTTONUP"}));
+
+  InputKey(VK_RETURN, true, false);
+  InputKey(VK_RETURN, false, false);
+  for (int pass = 0; pass < 2; ++pass) {
+    EXPECT_LT(GetAsyncKeyState(VK_RETURN), 0) << pass;
+    InputIdlePassBegins();
+    InputIdlePassEnded();
+  }
+  EXPECT_EQ(GetAsyncKeyState(VK_RETURN) & 0x8000, 0) << "its message was never taken";
+
+  InputKey(VK_SPACE, true, false);
+  InputKey(VK_SPACE, false, false);
+  EnterModalLoop();
+  EXPECT_EQ(GetAsyncKeyState(VK_SPACE) & 0x8000, 0);
+  LeaveModalLoop();
+  InputIdleLoopRunning(false);
 }
 
 TEST(WindowLayer, KeysWithAltAreSystemKeysAndAltF4Closes) {

@@ -36,10 +36,13 @@ WPARAM MouseKeyFlags() {
   return flags;
 }
 
-void Queue(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam) {
+// pressOf: the key or button whose first press the message is, or -1.
+void Queue(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam, int pressOf = -1) {
   Entry entry;
   entry.msg = {hwnd, message, wParam, lParam, timeGetTime(), Layer().cursor};
+  entry.pressOf = pressOf;
   Enqueue(entry);
+  if (pressOf >= 0) Layer().pressLatch.Pressed(pressOf);
 }
 
 void QueueChange(EntryKind kind) {
@@ -85,6 +88,48 @@ LPARAM KeyParam(bool down, bool wasDown, bool altHeld) {
   return static_cast<LPARAM>(static_cast<std::int32_t>(value));
 }
 
+bool IsButton(int vk) { return vk == VK_LBUTTON || vk == VK_RBUTTON || vk == VK_MBUTTON; }
+
+// A release or a second press that the latch takes: nothing else happens to it now.
+bool LatchTakes(int vk, bool down, int x, int y) {
+  CPressLatch& latch = Layer().pressLatch;
+  if (down) return latch.ResumeHeld(vk);
+  return !InModalLoop() && latch.HoldRelease(vk, x, y);
+}
+
+void QueueButton(int vk, bool down, int x, int y) {
+  SetPhysicalKeyState(vk, down);
+  if (HWND target = InputTarget())
+    Queue(target, ButtonMessage(vk, down), MouseKeyFlags(), PointToLParam(x, y), down ? vk : -1);
+}
+
+void QueueKey(int vk, bool down, bool repeat) {
+  bool wasDown = IsPhysicalKeyDown(vk);
+  SetPhysicalKeyState(vk, down);
+  HWND target = KeyTarget();
+  if (!target) return;
+  int code = MessageKeyCode(vk);
+  bool altHeld = IsPhysicalKeyDown(VK_MENU);
+  // With Alt held (and for Alt and F10 themselves) the keys are system keys.
+  bool system = altHeld || code == VK_MENU || code == VK_F10;
+  UINT message = down ? (system ? WM_SYSKEYDOWN : WM_KEYDOWN) : (system ? WM_SYSKEYUP : WM_KEYUP);
+  const bool firstPress = down && !wasDown && !repeat;
+  Queue(target, message, static_cast<WPARAM>(code), KeyParam(down, down ? (wasDown || repeat) : true, altHeld),
+        firstPress ? vk : -1);
+}
+
+// A held release at last: the button goes up where it went up then.
+void DeliverRelease(const CPressLatch::Release& release) {
+  if (IsButton(release.vk))
+    QueueButton(release.vk, false, release.x, release.y);
+  else
+    QueueKey(release.vk, false, false);
+}
+
+void DeliverReleases(const std::vector<CPressLatch::Release>& releases) {
+  for (const CPressLatch::Release& release : releases) DeliverRelease(release);
+}
+
 }  // namespace
 
 void InputMouseMove(int x, int y) {
@@ -113,10 +158,13 @@ void InputMouseMove(int x, int y) {
 
 void InputMouseButton(int vk, bool down, int x, int y) {
   HWND screen = GetScreenWindow();
-  SetPhysicalKeyState(vk, down);
-  if (!screen) return;
-  SetCursorFromClient(screen, x, y);
-  if (HWND target = InputTarget()) Queue(target, ButtonMessage(vk, down), MouseKeyFlags(), PointToLParam(x, y));
+  if (screen) SetCursorFromClient(screen, x, y);
+  if (LatchTakes(vk, down, x, y)) return;
+  if (!screen) {
+    SetPhysicalKeyState(vk, down);
+    return;
+  }
+  QueueButton(vk, down, x, y);
 }
 
 void InputMouseWheel(int delta) {
@@ -130,16 +178,8 @@ void InputMouseWheel(int delta) {
 void InputCursorOutside(int screenX, int screenY) { Layer().cursor = {screenX, screenY}; }
 
 void InputKey(int vk, bool down, bool repeat) {
-  bool wasDown = IsPhysicalKeyDown(vk);
-  SetPhysicalKeyState(vk, down);
-  HWND target = KeyTarget();
-  if (!target) return;
-  int code = MessageKeyCode(vk);
-  bool altHeld = IsPhysicalKeyDown(VK_MENU);
-  // With Alt held (and for Alt and F10 themselves) the keys are system keys.
-  bool system = altHeld || code == VK_MENU || code == VK_F10;
-  UINT message = down ? (system ? WM_SYSKEYDOWN : WM_KEYDOWN) : (system ? WM_SYSKEYUP : WM_KEYUP);
-  Queue(target, message, static_cast<WPARAM>(code), KeyParam(down, down ? (wasDown || repeat) : true, altHeld));
+  if (LatchTakes(vk, down, 0, 0)) return;
+  QueueKey(vk, down, repeat);
 }
 
 void InputActivate(bool active) { QueueChange(active ? EntryKind::Activate : EntryKind::Deactivate); }
@@ -156,3 +196,11 @@ bool InputCommand(UINT id) {
   HWND screen = GetScreenWindow();
   return screen && PostMessageA(screen, WM_COMMAND, static_cast<WPARAM>(id & 0xFFFF), 0);
 }
+
+void InputIdleLoopRunning(bool running) { Layer().pressLatch.SetLoopRunning(running); }
+
+void InputIdlePassBegins() { Layer().pressLatch.PassBegins(); }
+
+void InputIdlePassEnded() { DeliverReleases(Layer().pressLatch.PassEnded()); }
+
+void InputReleaseHeldPresses() { DeliverReleases(Layer().pressLatch.TakeAllHeld()); }

@@ -1,7 +1,9 @@
 // How a backend reports the desktop's events to the window layer. Each call
 // updates the physical key table at once and queues the messages for the
 // screen window, in the order and form the Windows handlers expect. Points are
-// client coordinates of the screen window (they may lie outside it).
+// client coordinates of the screen window (they may lie outside it). While
+// the message loop runs its idle passes, the release of a key or button whose
+// press no pass has seen yet waits for one (PressLatch.h).
 #pragma once
 
 #include "platform/api/WinTypes.h"
@@ -25,3 +27,11 @@ void InputClose();
 // script): WM_COMMAND with the id, posted to the screen window as
 // PostMessage would, whatever has the input. False when there is no window.
 bool InputCommand(UINT id);
+
+// For the message loop: it runs (the latch holds releases only then), and
+// each idle pass begins and ends.
+void InputIdleLoopRunning(bool running);
+void InputIdlePassBegins();
+void InputIdlePassEnded();
+// Hands on every release the latch holds (a modal loop starts).
+void InputReleaseHeldPresses();

@@ -5,6 +5,7 @@
 #include <thread>
 
 #include "platform/api/Clock.h"
+#include "platform/api/InputEvents.h"
 #include "platform/api/KeyState.h"
 #include "platform/api/VirtualKeys.h"
 #include "platform/api/Window.h"
@@ -119,7 +120,10 @@ bool TakeQueued(MSG* out, bool remove) {
       ApplyEntry(entry);
       continue;
     }
-    if (remove) OnTaken(*out);
+    if (remove) {
+      if (entry.pressOf >= 0) s.pressLatch.Taken(entry.pressOf);
+      OnTaken(*out);
+    }
     return true;
   }
 }
@@ -367,7 +371,11 @@ bool IsQuitPosted() {
   return Layer().quitPosted;
 }
 
-void EnterModalLoop() { ++Layer().modalDepth; }
+void EnterModalLoop() {
+  ++Layer().modalDepth;
+  // A modal loop runs no idle pass: releases held for one go to it now.
+  InputReleaseHeldPresses();
+}
 void LeaveModalLoop() { --Layer().modalDepth; }
 bool InModalLoop() { return Layer().modalDepth > 0; }
 
@@ -394,5 +402,6 @@ void ResetWindowLayer() {
   s.current = MSG{};
   s.creatingObject = nullptr;
   s.creatingProc = nullptr;
+  s.pressLatch.SetLoopRunning(false);
   ResetKeyStates();
 }

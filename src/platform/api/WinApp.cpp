@@ -1,5 +1,6 @@
 #include "platform/api/WinApp.h"
 
+#include "platform/api/InputEvents.h"
 #include "platform/api/MessageBox.h"
 
 // What the module's instance handle stands for; nothing reads behind it.
@@ -63,16 +64,23 @@ int CWinApp::Run() {
   bool idle = true;
   LONG idleCount = 0;
   MSG peeked;
+  InputIdleLoopRunning(true);
   for (;;) {
     while (idle && !PeekMessageA(&peeked, nullptr, 0, 0, PM_NOREMOVE)) {
-      if (!OnIdle(idleCount++)) {
+      InputIdlePassBegins();
+      const BOOL more = OnIdle(idleCount++);
+      InputIdlePassEnded();
+      if (!more) {
         idle = false;
         break;
       }
       if (!PeekMessageA(&peeked, nullptr, 0, 0, PM_NOREMOVE)) WaitBetweenIdlePasses();
     }
     do {
-      if (!PumpMessage()) return ExitInstance();
+      if (!PumpMessage()) {
+        InputIdleLoopRunning(false);
+        return ExitInstance();
+      }
       if (idleRestart_) {
         idle = true;
         idleCount = 0;

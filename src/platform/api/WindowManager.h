@@ -7,6 +7,7 @@
 #include <string>
 #include <vector>
 
+#include "platform/api/PressLatch.h"
 #include "platform/api/WinTypes.h"
 #include "platform/api/WindowMessages.h"
 
@@ -47,6 +48,7 @@ enum class EntryKind { Message, Activate, Deactivate, Minimize, Restore };
 struct Entry {
   EntryKind kind = EntryKind::Message;
   MSG msg;
+  int pressOf = -1;  // the key or button whose first press this message is, for the press latch
 };
 
 struct RegisteredClass {
@@ -76,6 +78,7 @@ struct State {
   MSG current;  // the message being handled
   void* creatingObject = nullptr;
   WNDPROC creatingProc = nullptr;
+  CPressLatch pressLatch;  // the window thread's alone
 };
 
 State& Layer();

@@ -21,6 +21,21 @@ constexpr ULONGLONG kMaxOffset = 0xFFFFFFFFu;
 constexpr UINT kOpenFlags = CFile::modeReadWrite | CFile::modeCreate | CFile::modeNoTruncate |
                             CFile::shareExclusive | CFile::osRandomAccess | CFile::typeBinary;
 
+// The journal: a tag, the offset (8 bytes), the length and a checksum of all
+// of it (4 bytes each), then the bytes to write there.
+constexpr BYTE kJournalTag[4] = {'S', 'V', 'J', '1'};
+constexpr std::size_t kJournalHeaderSize = 20;
+constexpr UINT kJournalFlags =
+    CFile::modeReadWrite | CFile::modeCreate | CFile::modeNoTruncate | CFile::shareExclusive | CFile::typeBinary;
+
+DWORD JournalChecksum(ULONGLONG offset, std::span<const BYTE> bytes) {
+  DWORD hash = 2166136261u;  // FNV-1a
+  auto mix = [&](BYTE b) { hash = (hash ^ b) * 16777619u; };
+  for (int i = 0; i < 8; ++i) mix(static_cast<BYTE>(offset >> (8 * i)));
+  for (BYTE b : bytes) mix(b);
+  return hash;
+}
+
 }  // namespace
 
 CSystemSaveFile::~CSystemSaveFile() { Close(); }
@@ -31,6 +46,8 @@ bool CSystemSaveFile::Open(const char* newPath) {
   if (!newPath) return false;
   std::strncpy(path.data(), newPath, kPathSize - 1);
   if (!file.Open(path.data(), kOpenFlags)) return false;
+  const std::string journalPath = std::string(path.data()) + ".JNL";
+  if (journal.Open(journalPath.c_str(), kJournalFlags)) ReplayJournal();
   if (file.GetLength() > 0) return ReadBlocks();
   // A new file gets its defaults on disk at once; the option entries then
   // start unset in memory and reach the disk with the next write of the blocks.
@@ -47,6 +64,7 @@ void CSystemSaveFile::Close() {
   if (!file.IsOpen()) return;
   WriteBlocks();
   file.Close();
+  journal.Close();
 }
 
 void CSystemSaveFile::SetNewFileDefaults() {
@@ -112,8 +130,51 @@ bool CSystemSaveFile::ReadAt(ULONGLONG offset, std::span<BYTE> out) const {
 }
 
 bool CSystemSaveFile::WriteAt(ULONGLONG offset, std::span<const BYTE> bytes) {
-  return IsOpen() && file.Seek(static_cast<LONGLONG>(offset), CFile::begin) == static_cast<LONGLONG>(offset) &&
-         file.Write(bytes.data(), static_cast<UINT>(bytes.size())) && file.Flush();
+  if (!IsOpen()) return false;
+  // Bytes past the end replace nothing and need no journal.
+  const bool overwrites = offset < file.GetLength() && !bytes.empty();
+  if (overwrites && !WriteJournal(offset, bytes)) return false;
+  const bool written = file.Seek(static_cast<LONGLONG>(offset), CFile::begin) == static_cast<LONGLONG>(offset) &&
+                       file.Write(bytes.data(), static_cast<UINT>(bytes.size())) && file.Flush();
+  // A failed write keeps its journal: the next open writes it over again.
+  if (written && overwrites) journal.SetLength(0);
+  return written;
+}
+
+// Without a journal (a folder that cannot take one) nothing is overwritten.
+bool CSystemSaveFile::WriteJournal(ULONGLONG offset, std::span<const BYTE> bytes) {
+  if (!journal.IsOpen()) return false;
+  std::vector<BYTE> record(kJournalHeaderSize + bytes.size());
+  std::copy_n(kJournalTag, 4, record.begin());
+  for (int i = 0; i < 8; ++i) record[4 + i] = static_cast<BYTE>(offset >> (8 * i));
+  PutU32(record, 12, static_cast<DWORD>(bytes.size()));
+  PutU32(record, 16, JournalChecksum(offset, bytes));
+  std::copy(bytes.begin(), bytes.end(), record.begin() + kJournalHeaderSize);
+  return journal.SetLength(0) && journal.Seek(0, CFile::begin) == 0 &&
+         journal.Write(record.data(), static_cast<UINT>(record.size())) && journal.Flush();
+}
+
+// A whole journal is a write that may not have reached the file; one cut
+// short was never started on the file. Either way it is emptied afterwards.
+void CSystemSaveFile::ReplayJournal() {
+  const ULONGLONG length = journal.GetLength();
+  if (length < kJournalHeaderSize || length > kMaxOffset) {
+    journal.SetLength(0);
+    return;
+  }
+  std::vector<BYTE> record(static_cast<std::size_t>(length));
+  if (journal.ReadAt(record.data(), static_cast<UINT>(record.size()), 0) != record.size()) return;
+  ULONGLONG offset = 0;
+  for (int i = 0; i < 8; ++i) offset |= static_cast<ULONGLONG>(record[4 + i]) << (8 * i);
+  const std::span<const BYTE> bytes = std::span<const BYTE>(record).subspan(kJournalHeaderSize);
+  const bool whole = std::equal(kJournalTag, kJournalTag + 4, record.begin()) && ReadU32(record, 12) == bytes.size() &&
+                     ReadU32(record, 16) == JournalChecksum(offset, bytes) && offset <= kMaxOffset;
+  if (whole) {
+    const bool replayed = file.Seek(static_cast<LONGLONG>(offset), CFile::begin) == static_cast<LONGLONG>(offset) &&
+                          file.Write(bytes.data(), static_cast<UINT>(bytes.size())) && file.Flush();
+    if (!replayed) return;  // kept for the next open
+  }
+  journal.SetLength(0);
 }
 
 ULONGLONG CSystemSaveFile::RoomFrom(int entry, ULONGLONG offset) const {
@@ -184,19 +245,22 @@ bool CSystemSaveFile::WriteRun(int entry, std::span<const BYTE> bytes, bool alwa
   ULONGLONG offset = 0;
   bool moved = false;
   if (!PlaceRun(entry, bytes.size(), offset, moved)) return false;
-  if ((moved || alwaysWriteBlocks) && !WriteBlocks()) {
+  if (moved) {
+    // The new run first, where no data lives, then the directory that names
+    // it: cut short in between, the file still holds the old run.
+    if (WriteAt(offset, bytes) && WriteBlocks()) return true;
+    // A run that could not be written in full is taken back.
+    directory = before;
+    WriteBlocks();
+    if (file.GetLength() > oldLength) file.SetLength(oldLength);
+    return false;
+  }
+  if (alwaysWriteBlocks && !WriteBlocks()) {
     directory = before;
     WriteBlocks();
     return false;
   }
-  if (WriteAt(offset, bytes)) return true;
-  // A run that could not be written in full is taken back when it was new.
-  if (moved) {
-    directory = before;
-    WriteBlocks();
-    if (file.GetLength() > oldLength) file.SetLength(oldLength);
-  }
-  return false;
+  return WriteAt(offset, bytes);
 }
 
 bool CSystemSaveFile::SlotHasData(int slot) const { return slot >= 0 && slot < kSlotCount && GetEntry(slot) != 0; }

@@ -7,6 +7,7 @@
 #include <array>
 #include <cstddef>
 #include <span>
+#include <string>
 #include <vector>
 
 #include "interpreter/SaveRecord.h"
@@ -111,6 +112,13 @@ class CSystemSaveFile {
  private:
   void SetNewFileDefaults();
   bool ReadBlocks();
+  // Writes over bytes that hold data go through a journal beside the file
+  // (its name with ".JNL" added, empty between writes), so a write cut short
+  // by a kill leaves the old bytes or the new ones, never a mixture: the
+  // journal is written and flushed first, and a whole journal found at the
+  // next open is written over again.
+  bool WriteJournal(ULONGLONG offset, std::span<const BYTE> bytes);
+  void ReplayJournal();
   void PutEntry(int entry, DWORD offset);
   // Another entry names the same offset: writing there would change its run too.
   bool SharesOffset(int entry) const { return NamedByOther(entry, GetEntry(entry)); }
@@ -123,6 +131,7 @@ class CSystemSaveFile {
   bool WriteRun(int entry, std::span<const BYTE> bytes, bool alwaysWriteBlocks);
 
   CFile file;
+  CFile journal;
   std::array<char, kPathSize> path{};
   std::array<BYTE, kSettingsSize> settings{};
   std::array<BYTE, kDirectorySize> directory{};

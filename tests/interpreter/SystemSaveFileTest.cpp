@@ -6,6 +6,10 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <array>
+#include <cstdio>
+#include <cstdlib>
+#include <random>
 #include <string>
 #include <vector>
 
@@ -92,6 +96,23 @@ class ChildGuard {
  private:
   pid_t pid_;
 };
+
+// Every variable, one flag and both texts carry the version, so a record
+// that mixes two saves does not load as either.
+GameState Versioned(int version) {
+  GameState state;
+  state.variables.Fill(0, state.variables.GetCount(), version);
+  state.flags.Apply(static_cast<DWORD>(version) % state.flags.GetFlagCount(), 1);
+  std::snprintf(reinterpret_cast<char*>(state.info.data()), 80, "save %d", version);
+  std::snprintf(reinterpret_cast<char*>(state.info.data() + 80), 80, "text %d", version);
+  return state;
+}
+
+// How many times the kill test kills its writer (SL_SAVE_KILLS, default 200).
+int KillRounds() {
+  const char* set = std::getenv("SL_SAVE_KILLS");
+  return set != nullptr && std::atoi(set) > 0 ? std::atoi(set) : 200;
+}
 
 bool LoadInto(const CSystemSaveFile& file, int slot, GameState& state) {
   std::vector<BYTE> record;
@@ -500,5 +521,64 @@ TEST_F(SystemSaveFileTest, WriterKilledMidSaveKeepsEarlierSlots) {
     GameState loaded;
     ASSERT_TRUE(LoadInto(file, 1, loaded));
     EXPECT_TRUE(loaded.SameAs(GameState(2)));
+  }
+}
+
+// A writer saving slot after slot is killed at random moments: every slot it
+// had finished loads to exactly what it held, and the slot it was writing
+// holds its old save or its new one, never a mixture.
+TEST_F(SystemSaveFileTest, KilledWritersLeaveEverySlotOldOrNew) {
+  constexpr int kSlots = 5;
+  std::array<int, kSlots> held{};  // the version each slot holds; 0 for none
+  std::mt19937 random(20261219);
+  int next = 1;
+  const int rounds = KillRounds();
+  for (int round = 0; round < rounds; ++round) {
+    int done[2];
+    ASSERT_EQ(pipe(done), 0);
+    const pid_t child = fork();
+    ASSERT_GE(child, 0);
+    if (child == 0) {
+      prctl(PR_SET_PDEATHSIG, SIGKILL);
+      close(done[0]);
+      CSystemSaveFile file;
+      if (!file.Open(SystemPath().c_str())) _exit(2);
+      for (int version = next;; ++version) {
+        if (!file.WriteSaveRecord(version % kSlots, Versioned(version).Record(noon))) _exit(3);
+        if (write(done[1], &version, sizeof version) != sizeof version) _exit(4);
+      }
+    }
+    ChildGuard guard(child);
+    close(done[1]);
+    usleep(static_cast<useconds_t>(random() % 25000));
+    kill(child, SIGKILL);
+    int status = 0;
+    ASSERT_EQ(waitpid(child, &status, 0), child);
+    guard.Release();
+    ASSERT_TRUE(WIFSIGNALED(status)) << "round " << round << " status " << status;
+    int last = next - 1;
+    for (int version = 0; read(done[0], &version, sizeof version) == sizeof version;) {
+      held[version % kSlots] = version;
+      last = version;
+    }
+    close(done[0]);
+    const int inFlight = last + 1;
+
+    CSystemSaveFile file;
+    ASSERT_TRUE(file.Open(SystemPath().c_str())) << "round " << round;
+    for (int slot = 0; slot < kSlots; ++slot) {
+      const bool writing = slot == inFlight % kSlots;
+      GameState loaded;
+      if (!LoadInto(file, slot, loaded)) {
+        ASSERT_EQ(held[slot], 0) << "round " << round << " slot " << slot << " lost";
+        continue;
+      }
+      const int found = loaded.variables.Get(0);
+      ASSERT_TRUE(loaded.SameAs(Versioned(found))) << "round " << round << " slot " << slot << " mixed";
+      ASSERT_TRUE(found == held[slot] || (writing && found == inFlight))
+          << "round " << round << " slot " << slot << " holds " << found << ", not " << held[slot];
+      held[slot] = found;
+    }
+    next = inFlight + 1;
   }
 }

@@ -251,7 +251,7 @@ const std::array<CScenarioInterpreter::OpcodeEntry, 256> CScenarioInterpreter::o
     /* 240 */ {"ARCHIVE", &CScenarioInterpreter::OpArchive},
     /* 241 */ {"TIMER", &CScenarioInterpreter::OpTimer},
     /* 242 */ {"WAITTIMER", &CScenarioInterpreter::OpWaitTimer},
-    /* 243 */ {"MOVIE", nullptr},
+    /* 243 */ {"MOVIE", &CScenarioInterpreter::OpMovie},
     /* 244 */ {"RCLICKSW", &CScenarioInterpreter::OpRightClickSwitch},
     /* 245 */ {"QUICKSW", &CScenarioInterpreter::OpQuickKeySwitch},
     /* 246 */ {nullptr, nullptr},

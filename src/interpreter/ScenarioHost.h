@@ -14,6 +14,7 @@ class CMessageWindowSet;
 class CLayerManager;
 class CClickRegions;
 class CCursorManager;
+class CMoviePlayer;
 struct ScreenShotSettings;
 
 // The resource kinds whose archive set a scenario can replace; every kind
@@ -104,6 +105,8 @@ class CScenarioHost {
   // A click wait ended: rightClickOn and quickSaveEnabled go off.
   virtual void DisableRightClickAndQuickSave() {}
   virtual CCursorManager* GetCursorManager() { return nullptr; }
+  // The main window's movie player; null while there is none.
+  virtual CMoviePlayer* GetMoviePlayer() { return nullptr; }
   virtual CClickRegions* GetClickRegions() { return nullptr; }
   // Keeps the cursor inside a client rectangle, kept by the main window for
   // later mode switches; null frees it.

@@ -291,6 +291,7 @@ class CScenarioInterpreter {
   int OpCopyRect(DWORD length);
   int OpFreeLayer(DWORD length);
   int OpSlotPicture(DWORD length);
+  int OpMovie(DWORD length);
   int OpRightClickSwitch(DWORD length);
   int OpQuickKeySwitch(DWORD length);
   // Cel animation handlers (AnimationOpcodes.cpp).

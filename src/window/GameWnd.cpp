@@ -12,6 +12,7 @@
 #include "archive/ArchiveSet.h"
 #include "graphics/GraphicsArchiveSet.h"
 #include "graphics/LayerManager.h"
+#include "graphics/MoviePlayer.h"
 #include "interpreter/ArchiveScenarioSource.h"
 #include "interpreter/SaveRecord.h"
 #include "interpreter/ScenarioInterpreter.h"
@@ -95,6 +96,7 @@ CGameWnd::~CGameWnd() {
   DeleteOwned(seSet);
   DeleteOwned(voiceSet);
   DeleteOwned(dataSet);
+  DeleteOwned(movie);
   DeleteOwned(cursors);
   DeleteOwned(cdPlayer);
   DeleteOwned(mixer);
@@ -144,6 +146,7 @@ LRESULT CGameWnd::WindowProc(UINT message, WPARAM wParam, LPARAM lParam) {
 int CGameWnd::OnCreate(CREATESTRUCTA*) {
   if (Default() == -1) return -1;
   created = 1;
+  movie = new CMoviePlayer(GetSafeHwnd());
   CreateCdPlayerAndMixer();
   if (!CreateAudio()) return -1;
   if (!CreateLayerManager()) return -1;
@@ -218,9 +221,10 @@ int CGameWnd::ShowGraphicsArchiveFailure() {
 }
 
 // The close box asks first; while the question is open a further close is
-// ignored, and a question that cannot open lets the window close.
+// ignored, and a question that cannot open lets the window close. A playing
+// movie closes the game at once.
 void CGameWnd::OnClose() {
-  if (!quitConfirmed) {
+  if (!quitConfirmed && movie && movie->state != CMoviePlayer::kRunning) {
     if (screens && screens->IsScreenActive(CSystemScreenManager::kConfirm)) return;
     if (OpenQuitConfirmation()) return;
   }
@@ -265,6 +269,12 @@ void CGameWnd::OnDestroy() {
     ClipCursor(nullptr);
   }
   if (CSoundManager* sound = GetSoundManager()) sound->Stop(CSoundManager::kMusicSlot, 0);
+  // A movie still playing is released with the player itself.
+  if (movie && movie->state != CMoviePlayer::kRunning) {
+    displayRestoreArmed = 0;
+    movie->Stop(0);
+    movie->Release();
+  }
   RestoreSavedMixerLevels();
   do {
     Sleep(100);

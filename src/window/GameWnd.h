@@ -24,6 +24,7 @@ class CArchiveSet;
 class CGraphicsArchiveSet;
 class CLayerManager;
 class CMessageWindowSet;
+class CMoviePlayer;
 class CPopupMenuHolder;
 class CScenarioInterpreter;
 class CSoundManager;
@@ -153,6 +154,7 @@ class CGameWnd : public CWnd, public CScenarioHost, public CClickRegionHost, pub
   void ClearLeftAndEnterDown() override;
   void DisableRightClickAndQuickSave() override;
   CCursorManager* GetCursorManager() override { return cursors; }
+  CMoviePlayer* GetMoviePlayer() override { return movie; }
   CClickRegions* GetClickRegions() override { return &regions; }
   void SetCursorClip(const RECT* clientRect) override;
   HWND GetMainWindowHandle() override { return GetSafeHwnd(); }
@@ -290,6 +292,7 @@ class CGameWnd : public CWnd, public CScenarioHost, public CClickRegionHost, pub
   BYTE logOpen = 0;
   BYTE logAllowed = 0;
   BYTE windowsStateBeforeLog = 0;
+  CMoviePlayer* movie = nullptr;
   CArchiveSet* dataSet = nullptr;
   CArchiveSet* voiceSet = nullptr;
   CArchiveSet* seSet = nullptr;

@@ -1,11 +1,12 @@
 // The main window's calls into its subsystems. The system screens are
 // forwarded to their manager, the message windows with their log and the
-// scroll view to the screen object (the sound objects' in GameWndSound.cpp).
-// The movie player and the property sheets are not owned by this window yet:
-// each answers the way the window's forwarders answer when their object does
-// not exist, so the input, commands and activation run their full logic and
-// only these calls change when a subsystem arrives.
+// scroll view to the screen object, the movie to its player (the sound
+// objects' in GameWndSound.cpp). The property sheets are not owned by this
+// window yet: each answers the way the window's forwarders answer when their
+// object does not exist, so the input, commands and activation run their full
+// logic and only these calls change when a subsystem arrives.
 #include "graphics/LayerManager.h"
+#include "graphics/MoviePlayer.h"
 #include "interpreter/ScenarioInterpreter.h"
 #include "platform/api/WindowMessages.h"
 #include "screens/SystemScreenManager.h"
@@ -179,10 +180,18 @@ void CGameWnd::StopAnimations() {
   layers->FreeAnimatedLayers();
 }
 
-BYTE CGameWnd::GetMovieState() { return kNoMovie; }
-void CGameWnd::StopMovie() {}
-void CGameWnd::PauseMovie(bool) {}
-int CGameWnd::PollMovieEvents() { return 0; }
+BYTE CGameWnd::GetMovieState() { return movie ? static_cast<BYTE>(movie->state) : kNoMovie; }
+void CGameWnd::StopMovie() {
+  if (movie) movie->Stop(0);
+}
+void CGameWnd::PauseMovie(bool pause) {
+  if (!movie) return;
+  if (pause)
+    movie->Pause();
+  else
+    movie->Resume();
+}
+int CGameWnd::PollMovieEvents() { return movie ? movie->PollEvents() : 0; }
 
 void CGameWnd::PauseStopwatch(bool pause) {
   if (interpreter) interpreter->PauseStopwatch(pause);

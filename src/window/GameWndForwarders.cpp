@@ -197,6 +197,5 @@ void CGameWnd::PauseStopwatch(bool pause) {
   if (interpreter) interpreter->PauseStopwatch(pause);
 }
 
-int CGameWnd::RunSaveLoadSheetDialog(bool, bool) { return 0; }
 void CGameWnd::RunScreenSaveDialog(void*, const char*, CSurface*) {}
 bool CGameWnd::OpenHelpViewer(const char*) { return false; }

@@ -5,6 +5,7 @@
 #include "app/LanguageTable.h"
 #include "interpreter/OptionPageDef.h"
 #include "interpreter/ScenarioInterpreter.h"
+#include "propsheets/VKTPSData.h"
 #include "propsheets/VKTPropertySheetSystem.h"
 #include "window/GameWnd.h"
 #include "window/MainWindowPropSheetHost.h"
@@ -29,4 +30,15 @@ void CGameWnd::RunSettingsSheetDialog(int page) {
   openSheet->DoModal();
   delete openSheet;
   openSheet = nullptr;
+}
+
+int CGameWnd::RunSaveLoadSheetDialog(bool saving, bool loading) {
+  InstallSheetHost();
+  CVKTPSData sheet(this);
+  sheet.SetTitle(g_languageTable.saveLoadSheetTitle);
+  for (int i = 0; i < CVKTPSData::kPagesPerMode; ++i) {
+    if (!saving) sheet.RemovePage(sheet.savePages[static_cast<size_t>(i)].get());
+    if (!loading) sheet.RemovePage(sheet.loadPages[static_cast<size_t>(i)].get());
+  }
+  return static_cast<int>(sheet.DoModal());
 }

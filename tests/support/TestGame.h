@@ -12,6 +12,14 @@
 #include "lib/scenario/ScenarioAssembler.h"
 #include "support/TempFolder.h"
 
+// A scenario file of the source; a failed assembly fails the test and gives no bytes.
+inline std::vector<BYTE> AssembleScenarioBytes(const std::string& source) {
+  std::string error;
+  auto file = AssembleScenario(source, {}, error);
+  EXPECT_TRUE(file) << error;
+  return file ? *file : std::vector<BYTE>();
+}
+
 struct TestGame {
   std::string title = "Test Game";
   std::string startSource = "loop: GOTO @loop\n";  // runs until something ends it

@@ -212,7 +212,7 @@ void CDialog::SetFocusId(int id) {
 }
 
 int CDialog::MessageBox(const char* text, const char* caption, UINT type) {
-  return MessageBoxA(GetScreenWindow(), text, caption ? caption : "", type);
+  return MessageBoxA(GetScreenWindow(), text, caption, type);
 }
 
 void CDialog::DrawOwnerItem(int id, HDC dc) {

@@ -8,6 +8,7 @@
 #include "platform/api/WindowMessages.h"
 #include "screens/ConfirmScreen.h"
 #include "screens/LoadScreen.h"
+#include "screens/OptionScreen.h"
 #include "screens/SaveScreen.h"
 #include "screens/SystemMenuScreen.h"
 #include "screens/TitleScreen.h"
@@ -35,6 +36,7 @@ CSystemScreenManager::CSystemScreenManager() { std::fill(std::begin(stack), std:
 CSystemScreenManager::~CSystemScreenManager() { Destroy(); }
 
 bool CSystemScreenManager::Create() {
+  screens[kOptions] = new COptionScreen;
   screens[kSave] = new CSaveScreen;
   screens[kLoad] = new CLoadScreen;
   screens[kConfirm] = new CConfirmScreen;
@@ -64,6 +66,8 @@ int CSystemScreenManager::GetStackEntry(int index) const { return IsSlot(index) 
 
 CLoadScreen* CSystemScreenManager::LoadScreen() const { return static_cast<CLoadScreen*>(screens[kLoad]); }
 
+COptionScreen* CSystemScreenManager::OptionScreen() const { return static_cast<COptionScreen*>(screens[kOptions]); }
+
 CUiPanel* CSystemScreenManager::TopScreen() const { return top >= 0 ? GetScreen(stack[top]) : nullptr; }
 
 bool CSystemScreenManager::Tick(DWORD now) {
@@ -90,6 +94,7 @@ void CSystemScreenManager::Pop() {
 
 void CSystemScreenManager::AfterLastScreenClosed() {
   if (CLoadScreen* load = LoadScreen()) load->ClearLoadDone();
+  if (COptionScreen* options = OptionScreen()) options->ClearReturnedToTitle();
   CScreenHost& host = ScreenHost();
   host.FlushClickInput();
   host.PostToMainWindow(WM_MOUSEMOVE, 0, PointParam(cursor));
@@ -213,7 +218,7 @@ bool CSystemScreenManager::IsScreenActive(int slot) const {
 
 bool CSystemScreenManager::IsLoadDone() const { return LoadScreen() && LoadScreen()->IsLoadDone(); }
 
-bool CSystemScreenManager::IsReturnedToTitle() const { return false; }
+bool CSystemScreenManager::IsReturnedToTitle() const { return OptionScreen() && OptionScreen()->IsReturnedToTitle(); }
 
 bool CSystemScreenManager::ScreenAllowsWindowToggle(int slot) const {
   const CUiPanel* screen = GetScreen(slot);

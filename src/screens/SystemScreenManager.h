@@ -14,6 +14,7 @@
 #include "screens/ConfirmCallback.h"
 
 class CLoadScreen;
+class COptionScreen;
 class CSurface;
 class CUiPanel;
 
@@ -108,6 +109,7 @@ class CSystemScreenManager {
   static bool IsSlot(int slot) { return slot >= 0 && slot < kSlotCount; }
   CUiPanel* TopScreen() const;
   CLoadScreen* LoadScreen() const;
+  COptionScreen* OptionScreen() const;
   // Steps 1 to 4 of every opening around the screen's own opening operation.
   template <typename OpenFn>
   bool OpenSlot(int slot, OpenFn open);

@@ -1,6 +1,17 @@
 ; The demo game. Layer 0 is the screen; whole scenes are put together on
 ; layer 1 and copied onto it; layer 2 holds the figures.
 
+; What the information page of the system menu reveals: entry 1 met and
+; known (flags 401 and 201), entry 2 only met (402), entry 3 only heard of
+; (203), the names of entries 1 and 2 (301, 302) and the notes of entry 1 (330).
+        FLAGOP w:401 b:1
+        FLAGOP w:201 b:1
+        FLAGOP w:402 b:1
+        FLAGOP w:203 b:1
+        FLAGOP w:301 b:1
+        FLAGOP w:302 b:1
+        FLAGOP w:330 b:1
+
 ; The title, until the player clicks.
         LOADPIC v:0 "TITLE"
         SHOWLAYER v:0 v:0 v:0

@@ -45,6 +45,8 @@ class COptionScreen : public CSystemScreen {
   static constexpr int kRecordCount = 50;
   static constexpr int kSliderWidth = 288;
   static constexpr int kNoSlider = 255;
+  // Above every slider's range: End clamps it to the range.
+  static constexpr int kMaxSliderValue = 255;
 
   // Looks.
   static constexpr int kNormal = 0;
@@ -138,7 +140,8 @@ class COptionScreen : public CSystemScreen {
   bool IsEffectChoice(int item) const;
   void PlayScreenSound(int index, const char* name);
   void CommitAndClose();
-  void SetFocusFromHover();
+  void ChangeFocusSlider(int step, int value);
+  void KeyOnSlider(int step, int value);
   int TabWalk(bool backwards);
   void RedrawCategory(int sw, bool muted, std::initializer_list<int> dependants);
 

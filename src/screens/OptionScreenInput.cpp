@@ -114,71 +114,49 @@ void COptionScreen::OnEscDown(UINT vk, UINT repeat, UINT flags) {
   CUiPanel::OnEscDown(vk, repeat, flags);
 }
 
+// The focus slider moved (a step of +-1 the small one, +-2 the large one) or
+// set, heard at once and drawn lit.
+void COptionScreen::ChangeFocusSlider(int step, int value) {
+  if (value >= 0) {
+    SetSliderValue(focusItem, value);
+  } else {
+    StepSlider(focusItem, step);
+  }
+  ApplySliderVolume(focusItem);
+  DrawSlider(0, focusItem, kHover);
+  Present();
+}
+
 // Left and Right move the focus slider by its small step, then the base
 // navigation runs (a slider's own neighbour to both sides).
 void COptionScreen::OnLeftDown(UINT vk, UINT repeat, UINT flags) {
-  if (IsSlider(focusItem)) {
-    StepSlider(focusItem, -1);
-    ApplySliderVolume(focusItem);
-    DrawSlider(0, focusItem, kHover);
-    Present();
-  }
+  if (IsSlider(focusItem)) ChangeFocusSlider(-1, -1);
   CUiPanel::OnLeftDown(vk, repeat, flags);
 }
 
 void COptionScreen::OnRightDown(UINT vk, UINT repeat, UINT flags) {
-  if (IsSlider(focusItem)) {
-    StepSlider(focusItem, 1);
-    ApplySliderVolume(focusItem);
-    DrawSlider(0, focusItem, kHover);
-    Present();
-  }
+  if (IsSlider(focusItem)) ChangeFocusSlider(1, -1);
   CUiPanel::OnRightDown(vk, repeat, flags);
 }
 
-void COptionScreen::SetFocusFromHover() {
-  if (focusItem != kNoItem) return;
-  focusItem = hoverItem;
-  hoverItem = kNoItem;
-}
-
 // PageUp lowers, PageDown raises by the large step; Home and End go to the
-// ends. None of them moves the focus.
-void COptionScreen::OnPageUpDown(UINT, UINT, UINT) {
-  SetFocusFromHover();
-  if (!IsSlider(focusItem)) return;
-  StepSlider(focusItem, -2);
-  ApplySliderVolume(focusItem);
-  DrawSlider(0, focusItem, kHover);
-  Present();
+// ends. Each takes the hover item as the focus when there is none, and none
+// of them moves the focus.
+void COptionScreen::KeyOnSlider(int step, int value) {
+  if (focusItem == kNoItem) {
+    focusItem = hoverItem;
+    hoverItem = kNoItem;
+  }
+  if (IsSlider(focusItem)) ChangeFocusSlider(step, value);
 }
 
-void COptionScreen::OnPageDownDown(UINT, UINT, UINT) {
-  SetFocusFromHover();
-  if (!IsSlider(focusItem)) return;
-  StepSlider(focusItem, 2);
-  ApplySliderVolume(focusItem);
-  DrawSlider(0, focusItem, kHover);
-  Present();
-}
+void COptionScreen::OnPageUpDown(UINT, UINT, UINT) { KeyOnSlider(-2, -1); }
 
-void COptionScreen::OnHomeDown(UINT, UINT, UINT) {
-  SetFocusFromHover();
-  if (!IsSlider(focusItem)) return;
-  SetSliderValue(focusItem, 0);
-  ApplySliderVolume(focusItem);
-  DrawSlider(0, focusItem, kHover);
-  Present();
-}
+void COptionScreen::OnPageDownDown(UINT, UINT, UINT) { KeyOnSlider(2, -1); }
 
-void COptionScreen::OnEndDown(UINT, UINT, UINT) {
-  SetFocusFromHover();
-  if (!IsSlider(focusItem)) return;
-  SetSliderValue(focusItem, 255);
-  ApplySliderVolume(focusItem);
-  DrawSlider(0, focusItem, kHover);
-  Present();
-}
+void COptionScreen::OnHomeDown(UINT, UINT, UINT) { KeyOnSlider(0, 0); }
+
+void COptionScreen::OnEndDown(UINT, UINT, UINT) { KeyOnSlider(0, kMaxSliderValue); }
 
 // The Tab column (or Shift+Tab's) from the focus item, past every item that
 // cannot be used now, at most 63 steps and never past the start.

@@ -7,6 +7,7 @@
 #include "platform/api/VirtualKeys.h"
 #include "platform/api/WindowMessages.h"
 #include "screens/ConfirmScreen.h"
+#include "screens/InfoPageScreen.h"
 #include "screens/LoadScreen.h"
 #include "screens/OptionScreen.h"
 #include "screens/SaveScreen.h"
@@ -42,6 +43,7 @@ bool CSystemScreenManager::Create() {
   screens[kConfirm] = new CConfirmScreen;
   screens[kMenu] = new CSystemMenuScreen;
   screens[kTitle] = new CTitleScreen;
+  screens[kInfoPage] = new CInfoPageScreen;
   auto made = std::make_unique<CSurface>();
   if (!made->Create32(kStripWidth, kStripRowsPerSlot * kStripSlots, 1)) return false;
   made->Clear(0, 0, 0);

@@ -9,10 +9,12 @@
 #include <unistd.h>
 
 #include <cstdint>
+#include <cstdlib>
 #include <filesystem>
 #include <fstream>
 #include <sstream>
 #include <string>
+#include <vector>
 
 #include "lib/PictureFiles.h"
 #include "platform/api/WinTypes.h"
@@ -54,7 +56,24 @@ inline Picture DrawnPicture(const std::string& archiveAndName) {
   return ReadPicture(BuildDir() / "demo-build" / "art" / (archiveAndName + ".png"));
 }
 
-// The 800 x 600 screen, black at first, with the three ways the demo puts a
+// One part of a drawn sheet: its rectangle on the sheet and where it is drawn.
+struct DrawnPart {
+  RECT source{};
+  POINT at{};
+};
+
+// The parts table a sheet was encoded with ("PXD/op_p.px3"), part 0 first.
+inline std::vector<DrawnPart> PartsTable(const std::string& archiveAndName) {
+  std::ifstream in(fs::path(SL_SOURCE_DIR) / "demo" / "pictures" / (archiveAndName + ".parts"));
+  std::vector<DrawnPart> parts;
+  int dstX, dstY, srcX, srcY, width, height;
+  while (in >> dstX >> dstY >> srcX >> srcY >> width >> height)
+    parts.push_back({RECT{srcX, srcY, srcX + width, srcY + height}, POINT{dstX, dstY}});
+  if (parts.empty()) ADD_FAILURE() << "no parts table for " << archiveAndName;
+  return parts;
+}
+
+// The 800 x 600 screen, black at first, with the ways the demo puts a
 // picture on it.
 class ExpectedScreen {
  public:
@@ -82,6 +101,21 @@ class ExpectedScreen {
         if (dx < 0 || dy < 0 || dx >= kWidth || dy >= kHeight) continue;
         std::uint8_t* pixel = picture_.Pixel(dx, dy);
         for (int c = 0; c < 3; ++c) pixel[c] = source.Pixel(column, row)[c];
+      }
+    return *this;
+  }
+  // A part of a sheet at its place, drawn keyed: a sheet with opacity (the
+  // raw kinds keep the drawn picture's) is blended by it, one without is copied.
+  ExpectedScreen& MaskedPart(const Picture& sheet, const DrawnPart& part, POINT offset = {}) {
+    for (int row = part.source.top; row < part.source.bottom; ++row)
+      for (int column = part.source.left; column < part.source.right; ++column) {
+        const int dx = part.at.x + offset.x + column - part.source.left;
+        const int dy = part.at.y + offset.y + row - part.source.top;
+        if (dx < 0 || dy < 0 || dx >= kWidth || dy >= kHeight) continue;
+        const std::uint8_t* src = sheet.Pixel(column, row);
+        std::uint8_t* dst = picture_.Pixel(dx, dy);
+        const int a = sheet.hasAlpha ? src[3] : 256;
+        for (int c = 0; c < 3; ++c) dst[c] = static_cast<std::uint8_t>((dst[c] * (256 - a) + src[c] * a) >> 8);
       }
     return *this;
   }
@@ -130,9 +164,11 @@ class ExpectedScreen {
 
 inline bool Inside(const RECT& r, int x, int y) { return x >= r.left && x < r.right && y >= r.top && y < r.bottom; }
 
-// Empty when the colours of both pictures are equal outside `skipped`;
-// otherwise how many pixels differ and where the first one is.
-inline std::string CompareColours(const Picture& expected, const Picture& actual, const RECT& skipped = {}) {
+// Empty when the colours of both pictures are equal outside `skipped`, or
+// differ by at most `tolerance` in each channel; otherwise how many pixels
+// differ and where the first one is.
+inline std::string CompareColours(const Picture& expected, const Picture& actual, const RECT& skipped = {},
+                                  int tolerance = 0) {
   if (expected.width != actual.width || expected.height != actual.height) {
     std::ostringstream out;
     out << "size " << actual.width << "x" << actual.height << ", expected " << expected.width << "x"
@@ -145,13 +181,25 @@ inline std::string CompareColours(const Picture& expected, const Picture& actual
     for (int x = 0; x < expected.width; ++x) {
       const std::uint8_t* e = expected.Pixel(x, y);
       const std::uint8_t* a = actual.Pixel(x, y);
-      if ((e[0] == a[0] && e[1] == a[1] && e[2] == a[2]) || Inside(skipped, x, y)) continue;
+      const auto near = [&](int c) { return std::abs(int(e[c]) - int(a[c])) <= tolerance; };
+      if ((near(0) && near(1) && near(2)) || Inside(skipped, x, y)) continue;
       if (differing++ == 0)
         first << " first at (" << x << ", " << y << "): blue, green, red " << int(a[0]) << ", " << int(a[1]) << ", "
               << int(a[2]) << ", expected " << int(e[0]) << ", " << int(e[1]) << ", " << int(e[2]);
     }
   if (differing == 0) return {};
   return std::to_string(differing) + " pixels differ;" + first.str();
+}
+
+// Empty when the colours of both pictures are equal inside `region`.
+inline std::string CompareRegion(const Picture& expected, const Picture& actual, const RECT& region,
+                                 int tolerance = 0) {
+  Picture cut = actual;
+  for (int y = 0; y < cut.height && y < expected.height; ++y)
+    for (int x = 0; x < cut.width && x < expected.width; ++x)
+      if (!Inside(region, x, y))
+        for (int c = 0; c < 3; ++c) cut.Pixel(x, y)[c] = expected.Pixel(x, y)[c];
+  return CompareColours(expected, cut, {}, tolerance);
 }
 
 // Empty when the line holds light text over the expected background: the

@@ -24,6 +24,11 @@ struct Moment {
   const char* what;
   Picture expected;
   RECT text = {};
+  // When given, only this part of the frame is compared.
+  RECT only = {};
+  // Colours may differ by this much: the options panel is drawn keyed over
+  // the game view, so its opaque pixels keep 1/256 of what lay below.
+  int tolerance = 0;
 };
 
 struct PlayResult {
@@ -36,7 +41,8 @@ std::filesystem::path FramePath(const TempFolder& work, const Moment& moment) {
 }
 
 // Plays a copy of the demo with the events given, capturing the moments.
-PlayResult PlayDemo(const TempFolder& work, const std::string& events, const std::vector<Moment>& moments) {
+PlayResult PlayDemo(const TempFolder& work, const std::string& events, const std::vector<Moment>& moments,
+                    const std::vector<std::string>& environment = {}) {
   const auto game = demo::CopyGame(work.path(), "headless");
   const auto eventsFile = work.Write("events.txt", events);
   std::vector<std::string> args = {std::string(SL_BIN_DIR) + "/headless-run", game.string(), "--until", "60000",
@@ -47,7 +53,7 @@ PlayResult PlayDemo(const TempFolder& work, const std::string& events, const std
   }
   demo::ChildProcess program;
   PlayResult run;
-  if (program.Start(args, {}, (work.path() / "output.txt").string())) run.status = program.Wait(std::chrono::seconds(120));
+  if (program.Start(args, environment, (work.path() / "output.txt").string())) run.status = program.Wait(std::chrono::seconds(120));
   run.output = program.Output();
   return run;
 }
@@ -58,7 +64,11 @@ void ExpectCleanEndAndMoments(const TempFolder& work, const PlayResult& run, con
   for (const Moment& moment : moments) {
     SCOPED_TRACE(std::to_string(moment.ms) + " ms: " + moment.what);
     const Picture frame = demo::ReadPicture(FramePath(work, moment));
-    EXPECT_EQ(demo::CompareColours(moment.expected, frame, moment.text), "");
+    if (moment.only.right > moment.only.left) {
+      EXPECT_EQ(demo::CompareRegion(moment.expected, frame, moment.only, moment.tolerance), "");
+      continue;
+    }
+    EXPECT_EQ(demo::CompareColours(moment.expected, frame, moment.text, moment.tolerance), "");
     if (moment.text.right > moment.text.left) {
       EXPECT_EQ(demo::CompareTextLine(moment.expected, frame, moment.text), "");
     }
@@ -149,6 +159,45 @@ TEST(DemoHeadless, TheMenuButtonOpensTheSystemMenu) {
   };
   const PlayResult run = PlayDemo(work, events, moments);
   ExpectCleanEndAndMoments(work, run, moments);
+}
+
+// Through the menu to the options, where the music slider is set, OK, then
+// through the menu to the information page and back; the game goes on to
+// its end and keeps the new music volume with the player's settings.
+TEST(DemoHeadless, OptionsAndTheInformationPageFromTheMenu) {
+  TempFolder work;
+  const auto settings = work.path() / "config" / "storylathe" / "SOFTWARE" / "StoryLathe" / "Demo";
+  std::filesystem::create_directories(settings);
+  const POINT options{650, 210}, info{650, 310}, music{600, 130}, ok{608, 496};
+  // The first change of the music level after the game became active waits
+  // 400 ms for the sound device (as after every reactivation), so the next
+  // click comes later.
+  const std::string events =
+      "1500 ldown 400 300\n1520 lup 400 300\n" + At(2400, "move", kMenuButton) + At(2500, "ldown", kMenuButton) +
+      At(2510, "lup", kMenuButton) + At(2700, "move", options) + At(2800, "ldown", options) +
+      At(2810, "lup", options) + At(3400, "move", music) + At(3450, "ldown", music) + At(3460, "lup", music) +
+      At(4000, "move", ok) + At(4100, "ldown", ok) + At(4110, "lup", ok) + At(4750, "move", kMenuButton) +
+      At(4800, "ldown", kMenuButton) + At(4810, "lup", kMenuButton) + At(5000, "move", info) +
+      At(5100, "ldown", info) + At(5110, "lup", info) + "5700 wheel -120\n5900 keydown ESCAPE\n5910 keyup ESCAPE\n" +
+      "6700 ldown 400 300\n6720 lup 400 300\n7200 move 510 150\n7600 ldown 510 150\n7620 lup 510 150\n"
+      "9500 ldown 400 300\n9520 lup 400 300\n";
+  const std::vector<Moment> moments = {
+      {3300, "the options screen's buttons", OptionButtons(), {}, kOptionButtons, 1},
+      {3950, "the music slider at 127, lit", MusicSliderLit(127), {}, kMusicRow, 1},
+      {4700, "OK closed the options and the menu", EveningWithMessageFrame(), kTextLine},
+      {5600, "the information page at its top", InfoPage(0)},
+      {5800, "a wheel step down", InfoPage(16)},
+      {6500, "Esc went back to the game", EveningWithMessageFrame(), kTextLine},
+      {9000, "the end card waits for a click", EndCard()},
+  };
+  const PlayResult run = PlayDemo(work, events, moments, {"XDG_CONFIG_HOME=" + (work.path() / "config").string()});
+  ExpectCleanEndAndMoments(work, run, moments);
+  // "UserSetup": full screen, reserved, voice, sound and music switches, then
+  // the voice, sound-effect and music volumes.
+  std::ifstream in(settings / "UserSetup", std::ios::binary);
+  const std::string setup((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+  ASSERT_EQ(setup.size(), 10u);
+  EXPECT_EQ(static_cast<unsigned char>(setup[7]), 127);
 }
 
 }  // namespace

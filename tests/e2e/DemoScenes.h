@@ -2,6 +2,9 @@
 // pictures, for the end-to-end tests of both backends.
 #pragma once
 
+#include <initializer_list>
+#include <vector>
+
 #include "e2e/DemoGame.h"
 
 namespace demo::scenes {
@@ -61,5 +64,75 @@ inline Picture Night(int lanterns) {
   return screen.GetPicture();
 }
 inline Picture EndCard() { return ExpectedScreen().Opaque(DrawnPicture("PXD1/THEEND")).GetPicture(); }
+
+// The options screen over its panel: the panel picture and parts of the
+// sheet at their places (each look is the sheet's part over the panel).
+inline ExpectedScreen OptionsPanel() {
+  const Picture panel = DrawnPicture("PXD/op_h.px1");
+  return ExpectedScreen().MaskedPart(panel, demo::PartsTable("PXD/op_h.px1")[1]);
+}
+inline ExpectedScreen& WithOptionParts(ExpectedScreen& screen, std::initializer_list<int> parts) {
+  const Picture sheet = DrawnPicture("PXD/op_p.px3");
+  const std::vector<demo::DrawnPart> table = demo::PartsTable("PXD/op_p.px3");
+  for (int part : parts) screen.MaskedPart(sheet, table[part]);
+  return screen;
+}
+// The bottom row of the options screen: help, title, quit, OK and cancel.
+constexpr RECT kOptionButtons = {64, 480, 760, 512};
+inline Picture OptionButtons() {
+  ExpectedScreen screen = OptionsPanel();
+  return WithOptionParts(screen, {4, 7, 1, 71, 74}).GetPicture();
+}
+// The music row with the slider at `value`, lit: the panel's strip, the
+// track, the fill up to the knob's centre and the knob (parts 104, 106, 136).
+constexpr RECT kMusicRow = {456, 124, 760, 140};
+inline Picture MusicSliderLit(int value) {
+  ExpectedScreen screen = OptionsPanel();
+  const Picture sheet = DrawnPicture("PXD/op_p.px3");
+  const std::vector<demo::DrawnPart> table = demo::PartsTable("PXD/op_p.px3");
+  const int knobLeft = 456 + value * 288 / 255;
+  screen.MaskedPart(sheet, table[104]);
+  demo::DrawnPart fill = table[106];
+  fill.source.right = fill.source.left + (knobLeft + 8 - fill.at.x);
+  screen.MaskedPart(sheet, fill);
+  demo::DrawnPart knob = table[136];
+  knob.at = POINT{knobLeft, 124};
+  screen.MaskedPart(sheet, knob);
+  return screen.GetPicture();
+}
+
+// The information page with the thumb at `thumbY`: the frame, the page with
+// the overlays the demo's flags reveal drawn onto it, moved up by its offset,
+// and the thumb. Every keyed draw blends by the drawn picture's opacity.
+inline Picture InfoPage(int thumbY) {
+  const int offset = thumbY * 100 / 450 * 1800 / 100;
+  Picture page = DrawnPicture("PXD/cha_h.px1");
+  const struct {
+    const char* sheet;
+    std::initializer_list<int> parts;
+  } overlays[] = {{"PXD/cha_cgo.px1", {1}}, {"PXD/cha_cgt.px1", {2}}, {"PXD/cha_cgw.px1", {3}},
+                  {"PXD/cha_p1.px1", {1, 2}}, {"PXD/cha_p2.px1", {1, 2}}};
+  for (const auto& overlay : overlays) {
+    const Picture sheet = DrawnPicture(overlay.sheet);
+    const std::vector<demo::DrawnPart> table = demo::PartsTable(overlay.sheet);
+    for (int part : overlay.parts) {
+      const demo::DrawnPart& p = table[part];
+      for (int row = p.source.top; row < p.source.bottom; ++row)
+        for (int column = p.source.left; column < p.source.right; ++column) {
+          const std::uint8_t* src = sheet.Pixel(column, row);
+          std::uint8_t* dst = page.Pixel(p.at.x + column - p.source.left, p.at.y + row - p.source.top);
+          const int a = sheet.hasAlpha ? src[3] : 256;
+          for (int c = 0; c < 3; ++c) dst[c] = static_cast<std::uint8_t>((dst[c] * (256 - a) + src[c] * a) >> 8);
+        }
+    }
+  }
+  ExpectedScreen screen;
+  screen.MaskedPart(DrawnPicture("PXD/fw_bg.px1"), demo::PartsTable("PXD/fw_bg.px1")[1]);
+  screen.MaskedPart(page, demo::PartsTable("PXD/cha_h.px1")[1], POINT{0, -offset});
+  demo::DrawnPart thumb = demo::PartsTable("PXD/ctts.px3")[2];
+  thumb.at = POINT{640, thumbY};
+  screen.MaskedPart(DrawnPicture("PXD/ctts.px3"), thumb);
+  return screen.GetPicture();
+}
 
 }  // namespace demo::scenes

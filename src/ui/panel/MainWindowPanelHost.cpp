@@ -1,6 +1,7 @@
 #include "ui/panel/MainWindowPanelHost.h"
 
 #include "graphics/LayerManager.h"
+#include "sound/AudioSystem.h"
 #include "screens/SystemScreenManager.h"
 #include "ui/message/MessageWindowSet.h"
 #include "window/CursorManager.h"
@@ -84,4 +85,11 @@ bool CMainWindowPanelHost::DrawString(CSurface* surface, int x, int y, const cha
 int CMainWindowPanelHost::MeasureString(CSurface* surface, const char* text, int size, int spacing, BYTE bold) {
   const CLayerManager* layers = g_gameWnd ? g_gameWnd->GetLayers() : nullptr;
   return layers ? layers->MeasureString(surface, text, size, spacing, bold) : 0;
+}
+
+CSoundManager* CMainWindowPanelHost::GetSoundManager() { return g_gameWnd ? g_gameWnd->GetSoundManager() : nullptr; }
+
+bool CMainWindowPanelHost::LoadSoundToSlot(CArchiveFile* item, DWORD size, int slot) {
+  CAudioSystem* audio = g_gameWnd ? g_gameWnd->GetAudio() : nullptr;
+  return audio && audio->LoadSoundToSlot(item, size, slot) != 0;
 }

@@ -148,6 +148,12 @@ class OptionScreenTest : public ScreenTest {
   void Release(POINT pt) { manager_.OnLButtonUp(0, &pt); }
   void MoveTo(POINT pt) { manager_.OnMouseMove(0, &pt); }
   std::string ItemPixel(int item) const { return SnapshotPixel(PlaceOf(item).x + 2, PlaceOf(item).y + 2); }
+  std::string ModeSwitches() const {
+    std::string switches;
+    for (const std::string& e : screenHost_.events)
+      if (e.rfind("window mode", 0) == 0) switches += e + ";";
+    return switches;
+  }
   std::vector<BYTE> SettingsBytes() const {
     auto block = g_systemSaveFile.SettingsBlock();
     return std::vector<BYTE>(block.begin(), block.end());
@@ -277,6 +283,32 @@ TEST_F(OptionScreenTest, AMissingPictureClosesTheScreenAtItsFirstFrame) {
   EXPECT_GT(TickUntilClosed(now_), 0);
   EXPECT_FALSE(manager_.IsAnyScreenActive());
   EXPECT_FALSE(panelHost_.boxes.empty()) << "the missing picture is named";
+}
+
+TEST_F(OptionScreenTest, TheDisplayModeChangesOnlyOnOkAndNeverToTheCurrentOne) {
+  app_->displayBits = 3;  // an 800 x 600 mode, a larger desktop
+  app_->fullScreen = 0;
+  OpenRunning();
+  Click(Centre(Opt::kWindow));
+  EXPECT_EQ(ItemPixel(Opt::kWindow), ColourText(SheetColour(15))) << "the current mode stays pressed";
+  Click(Centre(Opt::kFullScreen));
+  EXPECT_EQ(Options().GetWorking().fullScreen, 1);
+  EXPECT_EQ(ModeSwitches(), "") << "no switch before OK";
+  Click(Centre(Opt::kOk));
+  EXPECT_EQ(ModeSwitches(), "window mode 1 0;");
+}
+
+TEST_F(OptionScreenTest, CancelPutsBackTheMutesAndLeavesTheDisplayMode) {
+  app_->displayBits = 3;
+  OpenRunning();
+  Click(Centre(Opt::kFullScreen));
+  Click(Centre(Opt::kSeSwitch));
+  EXPECT_TRUE(Options().GetWorking().seMuted);
+  PressKey(VK_ESCAPE);
+  EXPECT_FALSE(Options().GetWorking().seMuted);
+  EXPECT_EQ(app_->seOn, 1u);
+  EXPECT_EQ(ModeSwitches(), "") << "the mode in force was never changed";
+  EXPECT_EQ(Options().GetState(), CUiPanel::kStateClosed);
 }
 
 }  // namespace

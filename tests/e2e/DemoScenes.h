@@ -135,4 +135,15 @@ inline Picture InfoPage(int thumbY) {
   return screen.GetPicture();
 }
 
+// The quit confirmation over a picture: its question and the two buttons,
+// yes lit.
+constexpr POINT kQuitYes = {320, 328};
+inline Picture QuitQuestionOver(ExpectedScreen screen) {
+  screen.MaskedPart(DrawnPicture("PXD/end_k.px3"), demo::PartsTable("PXD/end_k.px3")[1]);
+  const Picture buttons = DrawnPicture("PXD/kakunin.px1");
+  const std::vector<demo::DrawnPart> table = demo::PartsTable("PXD/kakunin.px1");
+  screen.MaskedPart(buttons, table[2]).MaskedPart(buttons, table[4]);
+  return screen.GetPicture();
+}
+
 }  // namespace demo::scenes

@@ -1,7 +1,7 @@
 // The demo game in a real window: the desktop program on a virtual X server,
 // with SDL's dummy audio. It must show its first picture (read back from what
 // the renderer presented), take the player's clicks made through the X
-// server, and close cleanly when asked to.
+// server, and close cleanly when asked to and the player says yes.
 #include <gtest/gtest.h>
 #include <poll.h>
 
@@ -85,8 +85,9 @@ class DemoWindow : public ::testing::Test {
                                     SanitizerOptionsForDesktopLibraries(), "SL_PRESENTED_FRAME_BMP=" + presented_.string()},
                                    (work_.path() / "output.txt").string()));
   }
+  // A game still playing would ask before closing: it is ended outright.
   void TearDown() override {
-    if (gameProgram_.Wait(0ms) == std::nullopt) gameProgram_.Signal(SIGTERM);
+    if (gameProgram_.Wait(0ms) == std::nullopt) gameProgram_.Signal(SIGKILL);
     gameProgram_.Wait(20s);
   }
 
@@ -96,7 +97,7 @@ class DemoWindow : public ::testing::Test {
     demo::ChildProcess tool;
     const std::string title = "^" + std::string("StoryLathe Demo window ") + std::to_string(::getpid()) + "$";
     ASSERT_TRUE(tool.Start({"xdotool", "search", "--sync", "--name", title, "mousemove", "--window", "%1",
-                            std::to_string(x), std::to_string(y), "mousedown", "1", "sleep", "0.1", "mouseup", "1"},
+                            std::to_string(x), std::to_string(y), "click", "1"},
                            {"DISPLAY=" + display_.Name()}, (work_.path() / "xdotool.txt").string()));
     ASSERT_EQ(tool.Wait(20s), 0) << tool.Output();
   }
@@ -109,12 +110,18 @@ class DemoWindow : public ::testing::Test {
 };
 
 TEST_F(DemoWindow, ShowsItsFirstPictureAndClosesWhenAsked) {
-  EXPECT_EQ(WaitForPresentedPicture(presented_, demo::scenes::Title(), 30s), "") << gameProgram_.Output();
+  using namespace demo::scenes;
+  EXPECT_EQ(WaitForPresentedPicture(presented_, Title(), 30s), "") << gameProgram_.Output();
 
   // A close request of the desktop, while the game still plays; SDL turns it
-  // into the window's close.
+  // into the window's close, which asks first.
   ASSERT_EQ(gameProgram_.Wait(0ms), std::nullopt) << "the game ended before it was asked to close";
   gameProgram_.Signal(SIGTERM);
+  ASSERT_EQ(WaitForPresentedPicture(presented_, QuitQuestionOver(ExpectedScreen().Opaque(DrawnPicture("PXD1/TITLE"))),
+                                    30s),
+            "")
+      << gameProgram_.Output();
+  ClickAt(kQuitYes.x, kQuitYes.y);
   EXPECT_EQ(gameProgram_.Wait(20s), 0) << gameProgram_.Output();
 }
 

@@ -35,6 +35,8 @@ std::string ReadKey(const std::string& configPath, const char* key, const char* 
   return buffer;
 }
 
+std::string ReadTitle(const std::string& configPath) { return ReadKey(configPath, "TITLE", "NoTitle", 256); }
+
 // Language codes as GAME.SUF writes them, in language order.
 int LanguageOfCode(const char* code) {
   static const char* const kCodes[kLanguageCount] = {"JP", "US", "KR", "TW"};
@@ -71,6 +73,8 @@ void SetMainWindowHooks(const MainWindowHooks& hooks) { g_mainWindowHooks = hook
 DWORD ReadStartUpString(const char* key, const char* defaultValue, char* buffer, DWORD size, const char* filePath) {
   return GetPrivateProfileStringA(kSection, key, defaultValue, buffer, size, filePath);
 }
+
+std::string ReadGameTitle() { return ReadTitle(GetProgramDirectory() + "GAME.SUF"); }
 
 std::string GetProgramDirectory() {
   std::string folder = GetProgramFolder();
@@ -236,7 +240,7 @@ BOOL CGameApp::ReadStartUpConfig() {
   ReadRegistryPath(path);
   iconFile = ReadKey(path, "ICON", "", 32);
   helpFile = ReadKey(path, "HELP", "", 32);
-  title = ReadKey(path, "TITLE", "NoTitle", 256);
+  title = ReadTitle(path);
   // The framework's own boxes are captioned with the title.
   SetAppName(title);
   ReadMusicType(path);

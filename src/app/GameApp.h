@@ -131,6 +131,9 @@ extern int g_textMeasureMode;
 DWORD ReadStartUpString(const char* key, const char* defaultValue, char* buffer, DWORD size, const char* filePath);
 // The program folder as a system path with a trailing backslash.
 std::string GetProgramDirectory();
+// TITLE of the program folder's "GAME.SUF", as start-up reads it: the name of
+// the game's single-instance lock.
+std::string ReadGameTitle();
 // The language from "GAME.SUF" and the ANSI code page.
 int DetectLanguage(const char* configPath);
 // Splits text in place; returns the number of tokens (an empty one is null).

@@ -1,7 +1,9 @@
 #include "window/GameStartUp.h"
 
 #include "app/GameApp.h"
+#include "platform/api/InputEvents.h"
 #include "platform/api/ProgramFolder.h"
+#include "platform/api/SingleInstance.h"
 #include "window/GameWnd.h"
 #include "window/KeyStateMap.h"
 
@@ -32,6 +34,11 @@ void DeleteMainWindow(CGameApp&) {
   g_gameWnd = nullptr;
 }
 
+// A command handed over the single-instance socket, on its listener thread:
+// posted to the main window as another program's would be, when it is one
+// the game takes from outside.
+bool PostCommandFromOutside(unsigned id) { return CGameWnd::TakesCommandFromOutside(id) && InputCommand(id); }
+
 }  // namespace
 
 void InstallMainWindowHooks() {
@@ -47,6 +54,12 @@ AppRunResult RunGame(const std::string& gameFolder) {
   SetProgramFolder(gameFolder);
   InstallMainWindowHooks();
   g_quitFlag = 0;
-  CGameApp app;
-  return RunWinApp(app);
+  SetCommandRequestHandler(&PostCommandFromOutside);
+  AppRunResult result;
+  {
+    CGameApp app;
+    result = RunWinApp(app);
+  }
+  SetCommandRequestHandler(nullptr);
+  return result;
 }

@@ -85,6 +85,9 @@ class CGameWnd : public CWnd, public CScenarioHost, public CClickRegionHost, pub
   void CloseLog();
 
   // Commands (GameWndCommands.cpp).
+  // The commands another program may hand the game: load, save, properties,
+  // return to the title, exit and the log.
+  static bool TakesCommandFromOutside(UINT id);
   void OnClearWindow();
   // 0 toggles skipping, 1 starts the Ctrl skip, -1 ends it.
   void SetSkipMode(int mode);

@@ -52,6 +52,19 @@ bool IsKeyHeld(int vk) { return (GetKeyState(vk) & 0x8000) != 0; }
 
 }  // namespace
 
+// On Windows another program can send these; nothing in the game issues them.
+bool CGameWnd::TakesCommandFromOutside(UINT id) {
+  switch (id) {
+    case kCommandLoad:
+    case kCommandSave:
+    case kCommandProperties:
+    case kCommandReturnToTitle:
+    case kCommandExit:
+    case kCommandLog: return true;
+    default: return false;
+  }
+}
+
 bool CGameWnd::IsGameOver() const { return quitConfirmed || (interpreter && interpreter->HasEnded()); }
 
 bool CGameWnd::OnCommand(UINT id) {

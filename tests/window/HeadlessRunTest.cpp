@@ -82,7 +82,8 @@ TEST(HeadlessRun, ScriptedEventsDriveTheWindow) {
 }
 
 // "command ID" posts the command to the main window at its time: the exit
-// command asks and ends the game on yes; an id nobody handles does nothing.
+// command asks and ends the game on yes, the properties command opens the
+// settings sheet; an id nobody handles does nothing.
 TEST(HeadlessRun, CommandEventsReachTheMainWindow) {
   struct Case {
     const char* events;
@@ -93,6 +94,8 @@ TEST(HeadlessRun, CommandEventsReachTheMainWindow) {
       {"50 command 32801\n", "yes", 0, "msgbox Test Game | Do you want to quit? | 36\n"},
       {"50 command 32801\n", "no", 2, "msgbox Test Game | Do you want to quit? | 36\n"},
       {"50 command 40000\n", "yes", 2, ""},
+      // The settings sheet stays open until the time runs out.
+      {"50 command 32775\n", "yes", 2, "dialog open Properties\ndialog close Properties -1\n"},
   };
   for (const Case& c : cases) {
     TempFolder folder;

@@ -13,14 +13,26 @@
 #include <cstdlib>
 #include <cstring>
 #include <mutex>
+#include <string>
 #include <thread>
 
 namespace {
 
+// Requests: "R" raises the window; "C" with the id in decimal and a newline
+// hands over a command, answered by one byte, kAccepted or kRefused.
 constexpr char kRaiseRequest = 'R';
+constexpr char kCommandRequest = 'C';
+constexpr char kAccepted = 'K';
+constexpr char kRefused = 'N';
+// "C65535\n" is the longest request; more is refused unread.
+constexpr std::size_t kMaxRequest = 7;
+// A client that sends nothing, or too slowly, must not hold the listener up for long.
+constexpr int kReadTimeoutMs = 1000;
+constexpr int kAnswerTimeoutMs = 5000;
 
 std::mutex g_handlerMutex;
 std::function<void()> g_raiseHandler;
+std::function<bool(unsigned)> g_commandHandler;
 
 void CallRaiseHandler() {
   std::function<void()> handler;
@@ -30,6 +42,91 @@ void CallRaiseHandler() {
   }
   if (handler) handler();
 }
+
+bool CallCommandHandler(unsigned id) {
+  std::function<bool(unsigned)> handler;
+  {
+    std::lock_guard lock(g_handlerMutex);
+    handler = g_commandHandler;
+  }
+  return handler && handler(id);
+}
+
+void LogRefusal(const std::string& why) {
+  std::fprintf(stderr, "storylathe: refused a request from another program: %s\n", why.c_str());
+}
+
+bool FromThisUser(int client) {
+  ucred peer{};
+  socklen_t size = sizeof peer;
+  return ::getsockopt(client, SOL_SOCKET, SO_PEERCRED, &peer, &size) == 0 && peer.uid == ::geteuid();
+}
+
+// The request's bytes up to the client's end, at most one more than a request may have.
+std::string ReadRequest(int client) {
+  std::string request;
+  char buffer[kMaxRequest + 1];
+  pollfd readable{client, POLLIN, 0};
+  while (request.size() <= kMaxRequest && ::poll(&readable, 1, kReadTimeoutMs) > 0) {
+    const ssize_t got = ::read(client, buffer, sizeof buffer - request.size());
+    if (got <= 0) break;
+    request.append(buffer, static_cast<std::size_t>(got));
+    if (request.back() == '\n') break;
+  }
+  return request;
+}
+
+// The id of a well-formed command request, or -1 with the reason.
+long ParseCommand(const std::string& request, std::string& why) {
+  if (request.size() > kMaxRequest) {
+    why = "a request too long";
+    return -1;
+  }
+  if (request.size() < 3 || request[0] != kCommandRequest || request.back() != '\n') {
+    why = "not a request";
+    return -1;
+  }
+  long id = 0;
+  for (std::size_t i = 1; i + 1 < request.size(); ++i) {
+    if (request[i] < '0' || request[i] > '9') {
+      why = "a command id that is not a number";
+      return -1;
+    }
+    id = id * 10 + (request[i] - '0');
+  }
+  if (id > 0xFFFF) {
+    why = "command " + std::to_string(id) + ", out of range";
+    return -1;
+  }
+  return id;
+}
+
+void Answer(int client, bool accepted) {
+  const char answer = accepted ? kAccepted : kRefused;
+  [[maybe_unused]] ssize_t n = ::write(client, &answer, 1);
+}
+
+void ServeClient(int client) {
+  if (!FromThisUser(client)) {
+    LogRefusal("a connection from another user");
+    return;
+  }
+  const std::string request = ReadRequest(client);
+  if (request.size() == 1 && request[0] == kRaiseRequest) {
+    CallRaiseHandler();
+    return;
+  }
+  std::string why;
+  const long id = ParseCommand(request, why);
+  bool accepted = false;
+  if (id >= 0) {
+    accepted = CallCommandHandler(static_cast<unsigned>(id));
+    if (!accepted) why = "command " + std::to_string(id) + ", which the game takes from no other program";
+  }
+  if (!accepted) LogRefusal(why);
+  Answer(client, accepted);
+}
+
 
 unsigned long long HashBytes(std::string_view s) {
   unsigned long long h = 1469598103934665603ull;  // FNV-1a
@@ -47,6 +144,18 @@ bool FillAddress(const std::string& path, sockaddr_un& address) {
   if (path.size() >= sizeof address.sun_path) return false;
   std::memcpy(address.sun_path, path.c_str(), path.size() + 1);
   return true;
+}
+
+int ConnectTo(std::string_view title) {
+  sockaddr_un address;
+  if (!FillAddress(SocketPath(title), address)) return -1;
+  const int fd = ::socket(AF_UNIX, SOCK_STREAM | SOCK_CLOEXEC, 0);
+  if (fd < 0) return -1;
+  if (::connect(fd, reinterpret_cast<sockaddr*>(&address), sizeof address) != 0) {
+    ::close(fd);
+    return -1;
+  }
+  return fd;
 }
 
 }  // namespace
@@ -69,11 +178,7 @@ struct CInstanceLock::State {
       if (!(fds[0].revents & POLLIN)) continue;
       const int client = ::accept4(listenFd, nullptr, nullptr, SOCK_CLOEXEC);
       if (client < 0) continue;
-      char request = 0;
-      // A client that sends nothing must not hold the listener up for long.
-      pollfd readable{client, POLLIN, 0};
-      if (::poll(&readable, 1, 1000) > 0 && ::read(client, &request, 1) == 1 && request == kRaiseRequest)
-        CallRaiseHandler();
+      ServeClient(client);
       ::close(client);
     }
   }
@@ -138,12 +243,9 @@ void CInstanceLock::Release() {
 bool CInstanceLock::IsHeld() const { return state_->lockFd >= 0; }
 
 bool RequestRaise(std::string_view title) {
-  sockaddr_un address;
-  if (!FillAddress(SocketPath(title), address)) return false;
-  const int fd = ::socket(AF_UNIX, SOCK_STREAM | SOCK_CLOEXEC, 0);
+  const int fd = ConnectTo(title);
   if (fd < 0) return false;
-  bool sent = ::connect(fd, reinterpret_cast<sockaddr*>(&address), sizeof address) == 0 &&
-              ::write(fd, &kRaiseRequest, 1) == 1;
+  const bool sent = ::write(fd, &kRaiseRequest, 1) == 1;
   ::close(fd);
   return sent;
 }
@@ -151,6 +253,24 @@ bool RequestRaise(std::string_view title) {
 void SetRaiseRequestHandler(std::function<void()> handler) {
   std::lock_guard lock(g_handlerMutex);
   g_raiseHandler = std::move(handler);
+}
+
+void SetCommandRequestHandler(std::function<bool(unsigned)> handler) {
+  std::lock_guard lock(g_handlerMutex);
+  g_commandHandler = std::move(handler);
+}
+
+CommandRequestResult RequestCommand(std::string_view title, unsigned id) {
+  const int fd = ConnectTo(title);
+  if (fd < 0) return CommandRequestResult::NoGame;
+  const std::string request = kCommandRequest + std::to_string(id) + "\n";
+  char answer = 0;
+  pollfd readable{fd, POLLIN, 0};
+  const bool accepted = ::write(fd, request.data(), request.size()) == static_cast<ssize_t>(request.size()) &&
+                        ::shutdown(fd, SHUT_WR) == 0 && ::poll(&readable, 1, kAnswerTimeoutMs) > 0 &&
+                        ::read(fd, &answer, 1) == 1 && answer == kAccepted;
+  ::close(fd);
+  return accepted ? CommandRequestResult::Accepted : CommandRequestResult::Refused;
 }
 
 std::string InstanceRuntimeFolder() {

@@ -10,6 +10,10 @@
 #                                         "HZ MS" (and a level in percent when
 #                                         given): a tone written by sound-tool
 #                                         into item <NAME>.<EXT> of that archive
+#   animations/<ARCHIVE>/<NAME>.anim      an animation file description, written
+#                                         by image-tool anim into item <NAME>.KAD
+#                                         of that archive; its sheet is drawn by
+#                                         picture-draw from <NAME>.cels.txt
 #   scenarios/<NAME>.asm                  assembled by scenario-asm into the
 #                                         scenario folder ISF as <NAME>.ISF
 #   GAME.SUF                              copied as it is
@@ -96,6 +100,29 @@ foreach(source ${demo_picture_sources})
     COMMAND $<TARGET_FILE:image-tool> encode --kind ${kind} ${drawn} ${item} ${parts_option}
     DEPENDS ${drawn} image-tool ${parts_dependency}
     COMMENT "Encoding the demo picture ${archive}/${stem} as ${kind}"
+    VERBATIM)
+  list(APPEND demo_items_${archive} ${item})
+  list(APPEND demo_picture_archives ${archive})
+endforeach()
+
+# Animation files: the cel sheet is drawn next to a copy of the description,
+# which names it by its file name.
+file(GLOB demo_animation_sources CONFIGURE_DEPENDS ${demo_source}/animations/*/*.anim)
+foreach(source ${demo_animation_sources})
+  get_filename_component(archive_dir ${source} DIRECTORY)
+  get_filename_component(archive ${archive_dir} NAME)
+  get_filename_component(name ${source} NAME_WE)
+  set(cels ${archive_dir}/${name}.cels.txt)
+  set(anim_work ${demo_work}/anim/${archive})
+  set(item ${demo_work}/items/${archive}/${name}.KAD)
+  add_custom_command(
+    OUTPUT ${item}
+    COMMAND ${CMAKE_COMMAND} -E make_directory ${anim_work} ${demo_work}/items/${archive}
+    COMMAND $<TARGET_FILE:picture-draw> ${cels} ${anim_work}/${name}.png
+    COMMAND ${CMAKE_COMMAND} -E copy ${source} ${anim_work}/${name}.anim
+    COMMAND $<TARGET_FILE:image-tool> anim ${anim_work}/${name}.anim ${item}
+    DEPENDS ${source} ${cels} picture-draw image-tool
+    COMMENT "Writing the demo animation ${archive}/${name}"
     VERBATIM)
   list(APPEND demo_items_${archive} ${item})
   list(APPEND demo_picture_archives ${archive})

@@ -26,10 +26,17 @@ lit:
         GOSUB @night
         GOSUB @lanterns
 
-; The end card, until the player clicks.
+; The end card, until the player clicks: its star lights up (animation 0
+; from the sheet in layer 4, frame number into variable 13) and a line
+; counts the lanterns of variable 12 in cream on the black.
 end:
         LOADPIC v:1 "THEEND"
         TRANS b:0 v:1 v:0 v:0 v:800 v:600 v:0 v:0 v:0
+        ANIMLOAD v:4 "STAR"
+        ANIMSTART v:0 v:0 v:0 v:13
+        ANIMUNLOAD
+        ANIMPLAY b:0 v:0 v:0
+        DRAWTEXT v:0 v:330 v:420 b:1 b:0xF0 b:0xE0 b:0xB0 b:10 w:12 b:1 b:0 b:1 b:255 t"\x7F \x7FL\x7FA\x7FN\x7FT\x7FE\x7FR\x7FN\x7FS\x7F \x7FL\x7FI\x7FT" b:0
         WAITCLICK b:0 v:0
         END
 

@@ -95,7 +95,7 @@ TEST(DemoHeadless, AYesLightsTheLanternsOneByOne) {
       {4600, "one lantern", Night(1)},
       {5000, "two lanterns", Night(2)},
       {5500, "three lanterns", Night(3)},
-      {7000, "the end card waits for a click", EndCard()},
+      {7000, "the end card waits for a click", EndCard(), kLanternLine},
   };
   const PlayResult run = PlayDemo(work, events, moments);
   ExpectCleanEndAndMoments(work, run, moments);
@@ -107,7 +107,7 @@ TEST(DemoHeadless, ANoLeavesTheNightDark) {
   const std::vector<Moment> moments = {
       {3700, "the mouse lights up no", AskingWithHighlight(kNoLeft)},
       {4300, "the night stays dark", Night(0)},
-      {5000, "the end card waits for a click", EndCard()},
+      {5000, "the end card waits for a click", EndCard(), kLanternLine},
   };
   const PlayResult run = PlayDemo(work, events, moments);
   ExpectCleanEndAndMoments(work, run, moments);
@@ -155,7 +155,7 @@ TEST(DemoHeadless, TheMenuButtonOpensTheSystemMenu) {
       {2450, "the mouse lights the menu button", EveningWithMessageWindow(1).GetPicture(), kTextLine},
       {2800, "the menu, options lit", MenuOverEvening(2), kTextLine},
       {3300, "the menu closed, the message waits", EveningWithMessageFrame(), kTextLine},
-      {6000, "the end card waits for a click", EndCard()},
+      {6000, "the end card waits for a click", EndCard(), kLanternLine},
   };
   const PlayResult run = PlayDemo(work, events, moments);
   ExpectCleanEndAndMoments(work, run, moments);

@@ -63,7 +63,16 @@ inline Picture Night(int lanterns) {
   for (int i = 0; i < lanterns; ++i) screen.Keyed(lantern, 150 + 230 * i, 300 - 50 * i);
   return screen.GetPicture();
 }
-inline Picture EndCard() { return ExpectedScreen().Opaque(DrawnPicture("PXD1/THEEND")).GetPicture(); }
+// The end card with its star lit (the last of its three cels, copied opaque)
+// and the line that counts the lanterns, whose glyphs the text check covers.
+constexpr RECT kLanternLine = {326, 416, 560, 442};
+inline Picture EndCard() {
+  const Picture star = ReadPicture(BuildDir() / "demo-build" / "anim" / "PXD1" / "STAR.png");
+  return ExpectedScreen()
+      .Opaque(DrawnPicture("PXD1/THEEND"))
+      .OpaquePart(star, RECT{48, 0, 72, 24}, 388, 130)
+      .GetPicture();
+}
 
 // The options screen over its panel: the panel picture and parts of the
 // sheet at their places (each look is the sheet's part over the panel).

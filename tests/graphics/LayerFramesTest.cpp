@@ -91,16 +91,6 @@ Picture Checks() {
   return p;
 }
 
-// Where the first pixel differs, or "" when the pictures are equal.
-std::string FirstDifference(const Picture& expected, const Picture& actual) {
-  if (expected.width != actual.width || expected.height != actual.height) return "the sizes differ";
-  for (int y = 0; y < expected.height; ++y)
-    for (int x = 0; x < expected.width; ++x)
-      if (!std::equal(expected.Pixel(x, y), expected.Pixel(x, y) + 3, actual.Pixel(x, y)))
-        return "first difference at (" + std::to_string(x) + ", " + std::to_string(y) + ")";
-  return "";
-}
-
 const char kScenario[] =
     "; the picture: a background, a keyed ring, a blended check board, a filled\n"
     "; layer copied in, a box and an inverted strip\n"

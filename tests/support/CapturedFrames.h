@@ -7,6 +7,7 @@
 
 #include <sys/wait.h>
 
+#include <algorithm>
 #include <cstdlib>
 #include <filesystem>
 #include <string>
@@ -31,4 +32,14 @@ inline Picture ReadFrame(const std::filesystem::path& file) {
   EXPECT_TRUE(picture_files::ReadFile(file.string(), bytes)) << file;
   EXPECT_TRUE(picture_files::DecodePicture(bytes, picture, error)) << error;
   return picture;
+}
+
+// Where the first pixel differs, or "" when the pictures are equal.
+inline std::string FirstDifference(const Picture& expected, const Picture& actual) {
+  if (expected.width != actual.width || expected.height != actual.height) return "the sizes differ";
+  for (int y = 0; y < expected.height; ++y)
+    for (int x = 0; x < expected.width; ++x)
+      if (!std::equal(expected.Pixel(x, y), expected.Pixel(x, y) + 3, actual.Pixel(x, y)))
+        return "first difference at (" + std::to_string(x) + ", " + std::to_string(y) + ")";
+  return "";
 }

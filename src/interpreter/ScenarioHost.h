@@ -15,6 +15,8 @@ class CLayerManager;
 class CClickRegions;
 class CCursorManager;
 class CMoviePlayer;
+class CPopupChoiceWnd;
+class CPopupMessageWnd;
 struct ScreenShotSettings;
 
 // The resource kinds whose archive set a scenario can replace; every kind
@@ -39,6 +41,10 @@ class CScenarioHost {
   virtual bool IsMessageLogOpen() = 0;
   // The message windows the message-window opcodes drive; null while there are none.
   virtual CMessageWindowSet* GetMessageWindows() { return nullptr; }
+  // The popup text windows the popup opcodes configure: the choice popup and
+  // message popups 0 to 4; null while there are none.
+  virtual CPopupChoiceWnd* GetChoicePopup() { return nullptr; }
+  virtual CPopupMessageWnd* GetMessagePopup(int /*n*/) { return nullptr; }
   // The screen object the graphics opcodes draw through; null while there is none.
   virtual CLayerManager* GetLayerManager() { return nullptr; }
   // The main window's switches: the right button acting on the game, and

@@ -20,6 +20,7 @@
 #include "platform/api/WinTypes.h"
 
 class CMessageWindowSet;
+class CPopupChoiceWnd;
 class CScenarioHost;
 class CScenarioSource;
 
@@ -294,6 +295,16 @@ class CScenarioInterpreter {
   int OpMovie(DWORD length);
   int OpRightClickSwitch(DWORD length);
   int OpQuickKeySwitch(DWORD length);
+  // Popup text window handlers (PopupOpcodes.cpp).
+  int OpPopupSetup(DWORD length);
+  int OpPopupPicture(DWORD length);
+  int OpPopupIcons(DWORD length);
+  int OpPopupItem(DWORD length);
+  int OpPopupWaitIconPicture(DWORD length);
+  int OpPopupWaitIcon(DWORD length);
+  int OpPopupLines(DWORD length);
+  // Popups 0 to 4 are the message popups, 5 and above the choice popup.
+  CPopupChoiceWnd* PopupOf(BYTE n);
   // Cel animation handlers (AnimationOpcodes.cpp).
   int OpAnimationPlay(DWORD length);
   int OpAnimationStop(DWORD length);

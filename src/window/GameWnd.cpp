@@ -27,6 +27,8 @@
 #include "sound/AudioSystem.h"
 #include "sound/CdAudioPlayer.h"
 #include "sound/MixerVolume.h"
+#include "ui/message/PopupLogWnd.h"
+#include "ui/message/PopupMessageWnd.h"
 #include "util/PopupMenuHolder.h"
 #include "propsheets/PropSheetHost.h"
 #include "window/MainWindowGraphicsHost.h"
@@ -97,6 +99,7 @@ CGameWnd::~CGameWnd() {
   DeleteOwned(voiceSet);
   DeleteOwned(dataSet);
   DeleteOwned(movie);
+  DeletePopups();
   DeleteOwned(cursors);
   DeleteOwned(cdPlayer);
   DeleteOwned(mixer);
@@ -117,8 +120,22 @@ BOOL CGameWnd::Create() {
                 outer.bottom - outer.top, nullptr, nullptr))
     return 0;
   ShowWindow(SW_SHOWNORMAL);
+  // The popup text windows are objects only: no window is made for them.
+  choicePopup = new CPopupChoiceWnd(this);
+  for (CPopupMessageWnd*& popup : messagePopups) popup = new CPopupMessageWnd(this);
+  logPopup = new CPopupLogWnd(this);
   InstallMessageFilter();
   return 1;
+}
+
+void CGameWnd::DeletePopups() {
+  DeleteOwned(logPopup);
+  DeleteOwned(choicePopup);
+  for (CPopupMessageWnd*& popup : messagePopups) DeleteOwned(popup);
+}
+
+CPopupMessageWnd* CGameWnd::GetMessagePopup(int n) {
+  return n >= 0 && n < kMessagePopupCount ? messagePopups[n] : nullptr;
 }
 
 LRESULT CGameWnd::WindowProc(UINT message, WPARAM wParam, LPARAM lParam) {

@@ -25,7 +25,10 @@ class CGraphicsArchiveSet;
 class CLayerManager;
 class CMessageWindowSet;
 class CMoviePlayer;
+class CPopupChoiceWnd;
+class CPopupLogWnd;
 class CPopupMenuHolder;
+class CPopupMessageWnd;
 class CScenarioInterpreter;
 class CSoundManager;
 class CSurface;
@@ -124,6 +127,8 @@ class CGameWnd : public CWnd, public CScenarioHost, public CClickRegionHost, pub
   CArchiveSet* GetSeSet() const { return seSet; }
   CArchiveSet* GetMidiSet() const { return midiSet; }
   CArchiveSet* GetMusicSet() const { return musicSet; }
+  CPopupChoiceWnd* GetChoicePopup() override { return choicePopup; }
+  CPopupMessageWnd* GetMessagePopup(int n) override;
   CAudioSystem* GetAudio() const { return audio; }
   CCdAudioPlayer* GetCdPlayer() const { return cdPlayer; }
   CMixerVolume* GetMixer() const { return mixer; }
@@ -309,6 +314,11 @@ class CGameWnd : public CWnd, public CScenarioHost, public CClickRegionHost, pub
   CMixerVolume* mixer = nullptr;
   BYTE menuOpen = 0;
   CPopupMenuHolder* popupMenu = nullptr;
+  // The popup text windows, built with the window and never shown.
+  static constexpr int kMessagePopupCount = 5;
+  CPopupChoiceWnd* choicePopup = nullptr;
+  CPopupMessageWnd* messagePopups[kMessagePopupCount] = {};
+  CPopupLogWnd* logPopup = nullptr;
   CCursorManager* cursors = nullptr;
   CSystemScreenManager* screens = nullptr;
   // The click regions with their selection state, hit mask and keyboard highlight.
@@ -333,6 +343,7 @@ class CGameWnd : public CWnd, public CScenarioHost, public CClickRegionHost, pub
   LRESULT WindowProc(UINT message, WPARAM wParam, LPARAM lParam) override;
 
  private:
+  void DeletePopups();
   // Around every box, sheet and dialog of the game: the right button and the
   // game's input are off while it is open.
   class ModalFrame {

@@ -2,6 +2,7 @@
 
 #include "interpreter/ScenarioInterpreter.h"
 #include "interpreter/VariableTable.h"
+#include "ui/message/PopupMessageWnd.h"
 #include "window/GameWnd.h"
 
 namespace {
@@ -22,4 +23,10 @@ void CMainWindowGraphicsHost::SetVariable(LONG index, LONG value) {
   if (CVariableTable* variables = Variables()) variables->Set(index, value);
 }
 
-void CMainWindowGraphicsHost::RedrawPopups() {}
+void CMainWindowGraphicsHost::RedrawPopups() {
+  if (!g_gameWnd) return;
+  CVKTWnd* popups[1 + CGameWnd::kMessagePopupCount] = {g_gameWnd->GetChoicePopup()};
+  for (int i = 0; i < CGameWnd::kMessagePopupCount; ++i) popups[1 + i] = g_gameWnd->GetMessagePopup(i);
+  for (CVKTWnd* popup : popups)
+    if (popup && popup->IsVisible()) popup->Redraw();
+}

@@ -130,7 +130,7 @@ TEST(DemoHeadless, TapsWithPressAndReleaseTogetherPlayToTheEnd) {
     const std::vector<Moment> moments = {
         {2500, "the message waits for a click", EveningWithMessageFrame(), kTextLine},
         {5500, "three lanterns", Night(3)},
-        {7000, "the end card waits for a click", EndCard()},
+        {7000, "the end card waits for a click", EndCard(), kLanternLine},
     };
     const PlayResult run = PlayDemo(work, events, moments);
     ExpectCleanEndAndMoments(work, run, moments);

@@ -1,5 +1,6 @@
 // A whole-program run of text on a layer and a looping cel animation: the
-// scenario (assembled by scenario-asm) writes a caption, starts an animation
+// scenario (assembled by scenario-asm) writes a caption and a wrapped one
+// (the save-info title in the script's layout), starts an animation
 // from an animation file written by the tools' writer, and keeps drawing the
 // frame number the animation publishes; frames captured by headless-run at
 // fixed times are compared pixel for pixel with a model composed here.
@@ -46,8 +47,10 @@ ByteVector Blink() {
   return kad_files::EncodeKad({t}, Full(Sheet()));
 }
 
-// The caption in yellow, then, every 20 ms or so, the published frame number
-// in white as two zero-padded ASCII digits over a cleared box.
+// The caption in yellow; the save-info title wrapped in the layout of lines
+// of 24 bytes, indented by two spaces from the second line, at most 60 bytes;
+// then, every 20 ms or so, the published frame number in white as two
+// zero-padded ASCII digits over a cleared box.
 const char kScenario[] =
     "FILL v:0 b:0x28 b:0x3C b:0x50\n"
     "SHOWLAYER v:0 v:0 v:0\n"
@@ -57,6 +60,9 @@ const char kScenario[] =
     "ANIMUNLOAD\n"
     "ANIMPLAY b:0 v:0 v:0\n"
     "DRAWTEXT v:0 v:20 v:20 b:1 b:255 b:220 b:0 b:255 t\"\\x7FF\\x7Fr\\x7Fa\\x7Fm\\x7Fe\" b:0\n"
+    "INFOTITLE \"The keeper climbs the hill and lights the lanterns one by one.\"\n"
+    "SAVELOAD b:6 v:24 v:1 v:2 v:60 v:0\n"
+    "SAVELOAD b:5 v:0 v:20 v:120 v:-1\n"
     "loop:\n"
     "BOX v:0 b:0x28 b:0x3C b:0x50 b:0 v:20 v:60 v:100 v:24\n"
     "DRAWTEXT v:0 v:20 v:60 b:1 b:255 b:255 b:255 b:10 w:30 b:2 b:1 b:1\n"
@@ -73,6 +79,10 @@ Picture Expected(int frame) {
   screen.Clear(0x28, 0x3C, 0x50);
   HFONT font = CreateGameTextFont(16, true, false);
   screen.DrawTextRun(20, 20, RGB(255, 220, 0), font, 16, "Frame", false);
+  const std::string title = "The keeper climbs the hill and lights the lanterns one by one.";
+  screen.DrawTextRun(20, 120, RGB(255, 220, 0), font, 16, title.substr(0, 24).c_str(), false);
+  screen.DrawTextRun(20, 138, RGB(255, 220, 0), font, 16, ("  " + title.substr(24, 22)).c_str(), false);
+  screen.DrawTextRun(20, 156, RGB(255, 220, 0), font, 16, ("  " + title.substr(46, 14)).c_str(), false);
   const std::string number = "0" + std::to_string(frame);
   screen.DrawTextRun(20, 60, RGB(255, 255, 255), font, 16, number.c_str(), false);
   DeleteObject(font);
@@ -87,7 +97,7 @@ Picture Expected(int frame) {
 
 }  // namespace
 
-TEST(LayerTextAnimationRun, CaptionNumbersAndALoopingAnimationAtFixedTimes) {
+TEST(LayerTextAnimationRun, CaptionsNumbersAndALoopingAnimationAtFixedTimes) {
   TempFolder game;
   game.Write("GAME.SUF", "[StartUpInfo]\r\nTITLE=Blink\r\nLANGUAGE=US\r\n");
   WriteArchive(game.path() / "PXD", archive_layout::kFolder, std::vector<ArchiveItem>{{"BLINK.KAD", Blink()}});

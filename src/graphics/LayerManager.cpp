@@ -177,6 +177,8 @@ void CLayerManager::FreeAnimatedLayers() {
 }
 
 bool CLayerManager::TickAnimations(DWORD ticks) {
+  // The threaded fade writes the displayed layer from its own thread.
+  std::lock_guard<std::recursive_mutex> guard(effectLock);
   celAnimator.Tick(ticks);
   return false;
 }

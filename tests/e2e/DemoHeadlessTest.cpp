@@ -188,7 +188,7 @@ TEST(DemoHeadless, OptionsAndTheInformationPageFromTheMenu) {
       {5600, "the information page at its top", InfoPage(0)},
       {5800, "a wheel step down", InfoPage(16)},
       {6500, "Esc went back to the game", EveningWithMessageFrame(), kTextLine},
-      {9000, "the end card waits for a click", EndCard()},
+      {9000, "the end card waits for a click", EndCard(), kLanternLine},
   };
   const PlayResult run = PlayDemo(work, events, moments, {"XDG_CONFIG_HOME=" + (work.path() / "config").string()});
   ExpectCleanEndAndMoments(work, run, moments);

@@ -197,5 +197,4 @@ void CGameWnd::PauseStopwatch(bool pause) {
   if (interpreter) interpreter->PauseStopwatch(pause);
 }
 
-void CGameWnd::RunScreenSaveDialog(void*, const char*, CSurface*) {}
 bool CGameWnd::OpenHelpViewer(const char*) { return false; }

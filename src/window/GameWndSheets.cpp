@@ -5,6 +5,8 @@
 #include "app/LanguageTable.h"
 #include "interpreter/OptionPageDef.h"
 #include "interpreter/ScenarioInterpreter.h"
+#include "interpreter/ScreenShotSettings.h"
+#include "propsheets/ScreenSaveDialog.h"
 #include "propsheets/VKTPSData.h"
 #include "propsheets/VKTPropertySheetSystem.h"
 #include "window/GameWnd.h"
@@ -41,4 +43,11 @@ int CGameWnd::RunSaveLoadSheetDialog(bool saving, bool loading) {
     if (!loading) sheet.RemovePage(sheet.loadPages[static_cast<size_t>(i)].get());
   }
   return static_cast<int>(sheet.DoModal());
+}
+
+void CGameWnd::RunScreenSaveDialog(void* settings, const char* folder, CSurface* layer) {
+  if (!settings) return;
+  InstallSheetHost();
+  CScreenSaveDialog dialog(this, folder, layer, *static_cast<const ScreenShotSettings*>(settings), graphicsSet);
+  dialog.DoModal();
 }

@@ -5,6 +5,7 @@
 
 #include "graphics/CelAnimation.h"
 #include "graphics/ImageReader.h"
+#include "graphics/PictureLimits.h"
 #include "platform/api/ByteReader.h"
 
 namespace {
@@ -29,6 +30,8 @@ bool ReadTemplate(CByteReader& in, KadTemplate& t) {
   t.width = in.U16();
   t.height = in.U16();
   if (!in.Ok() || t.frameCount == 0 || t.frameCount > CelAnimation::kMaxFrames) return false;
+  // A directly drawn cel saves the background under it at this size.
+  if (t.width != 0 && t.height != 0 && !IsPictureSizeAllowed(t.width, t.height)) return false;
   for (int f = 0; f < t.frameCount; ++f) {
     CelFrame& frame = t.frames[static_cast<std::size_t>(f)];
     frame.sourceX = in.U16();

@@ -243,6 +243,12 @@ TEST(KadReader, DamagedFilesAreRefused) {
          return bytes;
        }()},
       {"a sheet cut inside its header", ByteVector(good.begin(), good.begin() + sheetAt + 6)},
+      // Its saved background would take 16 GiB.
+      {"a cel of 65535 x 65535", [&] {
+         ByteVector bytes = good;
+         for (std::size_t at = 18; at < 22; ++at) bytes[at] = 0xFF;
+         return bytes;
+       }()},
   };
   for (const Case& c : cases) {
     CelAnimation templates[16];

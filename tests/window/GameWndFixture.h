@@ -32,6 +32,8 @@ class GameWndTest : public GameAppTest {
     SetCurrentDirectoryA(app.programDir.c_str());
     app.ReadStartUpConfig();
     app.CheckDisplay();
+    // A test may open several windows in turn: one key-state map at a time.
+    delete g_keyStateMap;
     g_keyStateMap = new CKeyStateMap;
     g_gameWnd = new Window;
     if (!g_gameWnd->Create()) return false;

@@ -12,6 +12,7 @@
 #include "lib/AdpcmWaveWriter.h"
 #include "lib/ArchiveWriter.h"
 #include "lib/CursorWriter.h"
+#include "lib/KadWriter.h"
 #include "lib/OggVorbisWriter.h"
 #include "lib/PictureFiles.h"
 #include "lib/RawImageWriter.h"
@@ -89,6 +90,14 @@ void PictureSeeds() {
   Seed("scrambled_png", "container", png);
   Seed("scrambled_png", "body", picture_files::EncodePng(Gradient(5, 3, false)));
   Seed("image_chain", "png", png);
+  kad_files::Template cels;
+  cels.directDraw = true;
+  cels.x = 2;
+  cels.width = cels.height = 3;
+  cels.frames = {{0, 0, 100, false}, {3, 0, 50, true}, {6, 0, 0, true}};
+  kad_files::Template still;
+  still.frames = {{0, 0, 17, false}};
+  Seed("animation_file", "two-templates", kad_files::EncodeKad({cels, still}, full));
   const std::vector<std::uint8_t> rule{0, 64, 128, 255, 32, 96, 160, 224, 10, 20, 30, 40};
   Seed("rule_image", "rule", picture_files::EncodeRuleImage(4, 3, rule));
 }

@@ -6,6 +6,7 @@
 #include <string>
 #include <vector>
 
+#include "support/ArchiveKindMessages.h"
 #include "support/ScenarioRig.h"
 
 namespace {
@@ -73,16 +74,8 @@ TEST(FacilityOpcode, ArchiveReplacesTheSetOfItsKind) {
 }
 
 TEST(FacilityOpcode, ABaseNameThatFindsNothingShowsTheKindsMessageAndHalts) {
-  const struct {
-    int kind;
-    const char* text;
-  } cases[] = {
-      {0, "Scenario file NONE can not be used."},  {1, "Graphic file NONE can not be used."},
-      {2, "Sound effects file NONE can not be used."}, {3, "Music file NONE can not be used."},
-      {4, "Voice file NONE can not be used."},     {5, "Music file NONE can not be used."},
-      {6, "Data file NONE can not be used."},      {255, "Data file NONE can not be used."},
-  };
-  for (const auto& c : cases) {
+
+  for (const auto& c : kArchiveKindMessages) {
     FacilityRig rig;
     rig.host.archivesFound = 0;
     rig.Add("START", "ARCHIVE b:" + std::to_string(c.kind) + " \"NONE\"\n11 \"not reached\"\nEND\n");

@@ -12,48 +12,10 @@
 #include "lib/savefile/SaveFileImage.h"
 #include "lib/scenario/ScenarioAssembler.h"
 #include "support/HeadlessRunner.h"
+#include "support/SavedGame.h"
 #include "support/SaveFileFolder.h"
 #include "support/TempFolder.h"
 #include "support/TestGame.h"
-
-namespace {
-
-constexpr DWORD kFirstRecord = 7376;
-constexpr DWORD kPixelsInRecord = 56;
-
-std::vector<BYTE> Assemble(const std::string& source) {
-  std::string error;
-  auto file = AssembleScenario(source, {}, error);
-  EXPECT_TRUE(file) << error;
-  return file ? *file : std::vector<BYTE>();
-}
-
-// The game folder keeps its save file from run to run; each run may bring scenarios of its own.
-class SavedGame {
- public:
-  SavedGame() {
-    TestGame game;
-    game.scenarios = false;
-    game.WriteTo(folder);
-  }
-
-  RunResult Run(const std::string& start, const std::string& load = "END\n") {
-    WriteArchive(folder.path() / "ISF", archive_layout::kSigned,
-                 std::vector<ArchiveItem>{{"START", Assemble(start)}, {"LOAD", Assemble(load)}});
-    return RunHeadless(folder, "--until 5000");
-  }
-
-  std::vector<BYTE> SaveFile() const { return savefile::ReadFileBytes(folder.str() + "/ZORBALUN.SAV"); }
-
-  TempFolder folder;
-};
-
-LONG ValueAt(const std::vector<BYTE>& bytes, std::size_t at) {
-  return static_cast<LONG>(bytes.at(at) | (bytes.at(at + 1) << 8) | (bytes.at(at + 2) << 16) |
-                           (static_cast<DWORD>(bytes.at(at + 3)) << 24));
-}
-
-}  // namespace
 
 TEST(SaveRun, AScriptThatComputesAndSavesLeavesExactlyThoseFlagsAndVariables) {
   SavedGame game;

@@ -11,14 +11,13 @@
 #include "interpreter/ScenarioHost.h"
 #include "interpreter/ScenarioInterpreter.h"
 #include "platform/api/Clock.h"
+#include "sound/CdAudioPlayer.h"
 #include "util/WorkerThread.h"
 
 namespace {
 
 // Operand order of the transfer instructions: source, x, y, width, height,
 // the sixth value (the duration of a transition), dx, dy.
-constexpr int kMusicSlot = 33;
-
 enum TransferValue { kSource, kX, kY, kWidth, kHeight, kDuration, kDx, kDy, kTransferValues };
 
 // The one threaded fade: what its thread runs on.
@@ -42,7 +41,7 @@ void ThreadedFadeProc(ThreadedFadeRecord record) {
 
 struct MusicWait {
   CScenarioHost* host;
-  const CScenarioInterpreter* interpreter;
+  CScenarioInterpreter* interpreter;
   int argument;  // 1: while the music fades in, 2: while it fades out
 };
 
@@ -51,10 +50,7 @@ DWORD MusicFadeWaitProc(void* context) {
   const MusicWait& wait = *static_cast<const MusicWait*>(context);
   while (!wait.host->IsQuitConfirmed()) {
     wait.host->RunFrameUpdate(timeGetTime());
-    const BYTE mode = wait.interpreter->GetBgmMode();
-    if (mode != 1 && mode != 2 && mode != 4) break;
-    if ((mode == 1 || mode == 2) && !wait.host->IsSoundAvailable()) break;
-    if (!wait.host->IsMusicFading(mode, wait.argument == 1)) break;
+    if (!wait.interpreter->IsMusicFading(wait.argument == 1)) break;
   }
   return 1;
 }
@@ -88,7 +84,8 @@ int CScenarioInterpreter::OpFade2(DWORD) {
       return 1;
     }
     if (layers != nullptr) layers->ClearLayer(layers->GetDisplayedLayer(), red, green, blue);
-    host.StopMusic();
+    StopBgm();
+    StopCdAudio(0);
     return Completed();
   }
   if (layers != nullptr) {
@@ -102,7 +99,7 @@ int CScenarioInterpreter::OpFade2(DWORD) {
 }
 
 void CScenarioInterpreter::StartThreadedFade(DWORD duration, BYTE red, BYTE green, BYTE blue) {
-  host.FadeOutMusic(static_cast<LONG>(duration));
+  FadeOutBgm(static_cast<LONG>(duration));
   // The fade runs on the game clock beside the window thread.
   g_threadedFade = ThreadedFadeRecord{duration, red, green, blue, &host, BeginClockPacedThread()};
   host.SetThreadedFadeRunning(true);
@@ -116,16 +113,17 @@ void CScenarioInterpreter::RunMusicTransition(BYTE type, const LONG values[8], c
   CLayerManager* layers = host.GetLayerManager();
   if (worker) {
     if (argument == 1) {
-      host.StartMusicForTransition(values[kDuration], once == 0, track);
+      StartBgmForTransition(values[kDuration], once == 0, track);
     } else {
-      host.FadeOutMusic(values[kDuration]);
+      FadeOutBgm(values[kDuration]);
     }
     MusicWait wait{&host, this, argument};
     worker->Start(&MusicFadeWaitProc, &wait);
     if (layers != nullptr)
       layers->Transition(values[kSource], values[kX], values[kY], values[kWidth], values[kHeight], values[kDx],
                          values[kDy], values[kDuration], extras[0], extras[1], extras[2], extras[3], type - 2);
-    if (argument == 2) host.StopCdMusic();
+    if (argument == 2)
+      if (CCdAudioPlayer* cd = host.GetCdPlayer()) cd->Stop();
     while (!worker->IsFinished()) Sleep(100);
     worker->Close();
   }
@@ -139,12 +137,14 @@ int CScenarioInterpreter::OpTransitionWithMusic(DWORD) {
   LONG extras[4] = {};
   ReadTransitionExtras(type, extras);
   const LONG once = ReadValue();
-  const LONG track = ReadValue();
+  LONG track = ReadValue();
+  // Without music archives the music's name gives the CD track.
+  if (track < 1 && g_gameApp && !g_gameApp->HasMusicArchive()) track = ParseTrackNumber(musicName.c_str());
   // A CD track plays the transition's music from the CD; a stream still in
   // the music slot stops first, or it would go on under the CD.
   if (track >= 1) {
-    if (bgmMode == 2) host.StopSoundSlot(kMusicSlot, true);
-    bgmMode = 4;
+    if (bgmMode == kMusicStream && host.GetSoundManager()) DropStreamedMusic();
+    bgmMode = kMusicCd;
   }
   RunMusicTransition(type, values, extras, 1, once, track);
   return Completed();

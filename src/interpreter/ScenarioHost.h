@@ -10,8 +10,13 @@
 #include "platform/api/WinTypes.h"
 #include "screens/ConfirmCallback.h"
 
+class CArchiveSet;
+class CAudioSystem;
+class CCdAudioPlayer;
 class CMessageWindowSet;
 class CLayerManager;
+class CMixerVolume;
+class CSoundManager;
 class CClickRegions;
 class CCursorManager;
 class CMoviePlayer;
@@ -59,6 +64,8 @@ class CScenarioHost {
   virtual bool ClickEndsSkip() = 0;
   virtual void StopSoundSlot(int slot, bool release) = 0;
   virtual void ClearCursorOverride() = 0;
+  // The cursor shown in place of every other until the override is cleared.
+  virtual void SetCursorOverride(int /*id*/) {}
   // Ends the message of every message window and every choice (after a load).
   virtual void EndMessagesAndChoices() {}
 
@@ -66,6 +73,15 @@ class CScenarioHost {
   // subsystems; until a subsystem exists, it reports that it is not there.
   // Sound is available when the audio front-end owns a sound manager.
   virtual bool IsSoundAvailable() { return false; }
+  // The sound objects the sound opcodes drive, and the archive sets of sound
+  // effects, voices and music they load from; null where there is none.
+  virtual CAudioSystem* GetAudio() { return nullptr; }
+  virtual CSoundManager* GetSoundManager() { return nullptr; }
+  virtual CCdAudioPlayer* GetCdPlayer() { return nullptr; }
+  virtual CMixerVolume* GetMixer() { return nullptr; }
+  virtual CArchiveSet* GetSeSet() { return nullptr; }
+  virtual CArchiveSet* GetVoiceSet() { return nullptr; }
+  virtual CArchiveSet* GetMusicSet() { return nullptr; }
   // All message windows hidden (false) or shown with their slide; then the
   // main window is activated.
   virtual void ShowMessageWindows(bool /*show*/) {}
@@ -86,15 +102,6 @@ class CScenarioHost {
   virtual void RedrawScreen() {}
   // The frame update, as the music transitions' worker runs it.
   virtual void RunFrameUpdate(DWORD /*now*/) {}
-  // The music around the effects, as the sound opcodes play it: a fade-out,
-  // the start of the transition's music (its CD track, or from the current
-  // music when the track is 0), a stop of the music and of the CD music, and
-  // whether the music of the given mode still fades in (or out).
-  virtual void FadeOutMusic(LONG /*durationMs*/) {}
-  virtual void StartMusicForTransition(LONG /*durationMs*/, bool /*loop*/, LONG /*cdTrack*/) {}
-  virtual void StopMusic() {}
-  virtual void StopCdMusic() {}
-  virtual bool IsMusicFading(BYTE /*musicMode*/, bool /*fadingIn*/) { return false; }
   // Characters shown so far in the message windows, and a new count to show.
   virtual DWORD GetShownCharacterCount() { return 0; }
   virtual void SetShownCharacterCount(DWORD /*count*/) {}

@@ -29,7 +29,22 @@ class CScenarioInterpreter {
   static constexpr DWORD kGosubStackSize = 1024;
   static constexpr DWORD kSubScenarioStackSize = 17;
   static constexpr int kSoundSlotCount = 41;
+  static constexpr int kSoundEffectSlots = 32;
   static constexpr int kVoiceSlot = 32;
+  static constexpr int kMusicSlot = 33;
+  // The interpreter's state of a sound slot.
+  static constexpr BYTE kSlotFree = 0;
+  static constexpr BYTE kSlotLoaded = 1;    // a loaded effect, the voice after it ended, music loaded only
+  static constexpr BYTE kSlotLooping = 2;   // a looping effect or music, the voice played without a wait
+  static constexpr BYTE kSlotOnce = 4;      // playing once: an effect is freed at its end
+  // Music modes.
+  static constexpr BYTE kMusicMidi = 1;
+  static constexpr BYTE kMusicStream = 2;
+  static constexpr BYTE kMusicCd = 4;
+  // Voice states.
+  static constexpr BYTE kVoiceIdle = 0;
+  static constexpr BYTE kVoicePlaying = 1;
+  static constexpr BYTE kVoiceWaited = 2;
   // Scenario names keep up to 12 characters (the longest an archive holds).
   static constexpr std::size_t kScenarioNameSize = 13;
   static constexpr std::size_t kNameOperandSize = 14;      // 13 characters and a NUL
@@ -120,6 +135,28 @@ class CScenarioInterpreter {
   void SetVoiceState(BYTE state) { voiceState = state; }
   BYTE GetSoundSlotState(int slot) const;
   void SetSoundSlotState(int slot, BYTE state);
+  const std::string& GetMusicName() const { return musicName; }
+  const std::string& GetVoiceName() const { return voiceName; }
+  bool IsMusicItemOpen() const { return musicItemOpen != 0; }
+
+  // The sound helpers of the sound opcodes (SoundOpcodes.cpp), also used by
+  // the effects, the message windows and the sound-mode switch.
+  // Mode 0 plays the music looping, 1 only loads it, 2 plays it once.
+  void PlayBgm(const char* file, BYTE mode);
+  void StartLoadedBgm(LONG durationMs, bool loop);
+  void StartBgmForTransition(LONG durationMs, bool loop, LONG track);
+  void FadeOutBgm(LONG durationMs);
+  void StopCdAudio(LONG durationMs);
+  // The music's stop of BGMSTOP.
+  void StopBgm();
+  // The music of the given mode still fades in (or out).
+  bool IsMusicFading(bool fadingIn);
+  bool LoadVoice(const char* file);
+  bool PlayLoadedVoice(BYTE mode);
+  bool StopVoice(LONG durationMs);
+  bool IsSameVoice() const;
+  void ReloadSounds();
+
   bool IsRunning() const { return running != 0; }
   void SetRunning(BYTE on) { running = on; }
   bool TestFlag(DWORD i) const { return flags && flags->Test(i); }
@@ -482,6 +519,47 @@ class CScenarioInterpreter {
   void ShowClickWaitCursor(int role);
   void ClearClickEdges();
 
+  // Sound handlers (SoundOpcodes.cpp). Without a sound manager they change
+  // only the bookkeeping.
+  int OpBgm(DWORD length);
+  int OpBgmFadeIn(DWORD length);
+  int OpBgmFade(DWORD length);
+  int OpBgmStop(DWORD length);
+  int OpSeLoad(DWORD length);
+  int OpSePlay(DWORD length);
+  int OpSeFree(DWORD length);
+  int OpVoicePlay(DWORD length);
+  int OpVoice(DWORD length);
+  int OpVoiceFade(DWORD length);
+  int OpWaitVoice(DWORD length);
+  int OpSeFade(DWORD length);
+  int OpBgmPosition(DWORD length);
+  int OpSePosition(DWORD length);
+  int OpVoicePosition(DWORD length);
+  int OpKeepVoice(DWORD length);
+  int OpCdOptions(DWORD length);
+  int OpCdPlay(DWORD length);
+  int OpCdStop(DWORD length);
+  int OpVolume(DWORD length);
+  int OpSoundMode(DWORD length);
+  // A sound-effect slot operand: the value's C remainder by 32, -1 when negative.
+  int ReadEffectSlot();
+  // A position in ms, stored in a variable or, as p != 0, in a flag.
+  void StorePosition(BYTE toVariable, WORD index, DWORD positionMs);
+  // Closes the music archive set's item held open for the music.
+  void CloseMusicItem();
+  // Stops the streamed music, closes its item and releases slot 33.
+  void DropStreamedMusic();
+  // Starts the CD track of the music with the mutes and levels the music switch gives.
+  void ApplyMusicMutes();
+  void StartCdTrack(LONG track, bool loop, LONG fadeInMs);
+  void StartStreamedMusic(bool loop, LONG fadeInMs);
+  // Finds the name in the set and loads it into the effect slot; false with
+  // the box shown when it cannot be found or loaded.
+  bool LoadEffect(int slot, const char* name);
+  bool LoadMusicItem(const char* name);
+  void StopVoiceForNewOne();
+
   // External programs and documents (ExternalOpcodes.cpp).
   int OpRunProgram(DWORD length);
   int OpOpenDocument(DWORD length);
@@ -534,8 +612,14 @@ class CScenarioInterpreter {
   BYTE bgmPlaying = 0;
   BYTE bgmLoopMode = 0;
   std::array<BYTE, kSoundSlotCount> soundSlotStates = {};
+  // The file each sound-effect slot was loaded from, for a reload.
+  std::array<std::string, kSoundEffectSlots> soundEffectNames;
+  std::string musicName;
+  BYTE musicItemOpen = 0;
   signed char waitedSeSlot = -1;
   BYTE voiceState = 0;
+  std::string voiceName;
+  std::string keptVoiceName;
 
   DWORD timeNow = 0;
   DWORD deadline = 0;
@@ -557,6 +641,10 @@ class CScenarioInterpreter {
 
   std::string startScenario;
 };
+
+// The value of the first run of decimal digits in a name, 0 without one: the
+// CD track a music name stands for.
+LONG ParseTrackNumber(const char* name);
 
 // The confirmation screen's answer to a CONFIRM: stored through the
 // interpreter given as the context; does nothing without one. Returns 1.

@@ -248,8 +248,11 @@ int CMusicStreamer::PlayingChannel() const {
   return IsChannelPlaying(1 - current) ? 1 - current : -1;
 }
 
+// Sampled when asked too, so the answer does not lag by up to a period of
+// the position thread.
 DWORD CMusicStreamer::GetPlayTimeMs() {
   std::lock_guard lock(lock_);
+  SamplePosition();
   const int index = PlayingChannel();
   if (index < 0) return 0;
   const DWORD rate = channels_[index].format.nAvgBytesPerSec;

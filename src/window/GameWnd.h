@@ -123,15 +123,15 @@ class CGameWnd : public CWnd, public CScenarioHost, public CClickRegionHost, pub
   CGraphicsArchiveSet* GetGraphicsSet() const { return graphicsSet; }
   CLayerManager* GetLayers() const { return layers; }
   CArchiveSet* GetDataSet() const { return dataSet; }
-  CArchiveSet* GetVoiceSet() const { return voiceSet; }
-  CArchiveSet* GetSeSet() const { return seSet; }
+  CArchiveSet* GetVoiceSet() override { return voiceSet; }
+  CArchiveSet* GetSeSet() override { return seSet; }
   CArchiveSet* GetMidiSet() const { return midiSet; }
-  CArchiveSet* GetMusicSet() const { return musicSet; }
+  CArchiveSet* GetMusicSet() override { return musicSet; }
   CPopupChoiceWnd* GetChoicePopup() override { return choicePopup; }
   CPopupMessageWnd* GetMessagePopup(int n) override;
-  CAudioSystem* GetAudio() const { return audio; }
-  CCdAudioPlayer* GetCdPlayer() const { return cdPlayer; }
-  CMixerVolume* GetMixer() const { return mixer; }
+  CAudioSystem* GetAudio() override { return audio; }
+  CCdAudioPlayer* GetCdPlayer() override { return cdPlayer; }
+  CMixerVolume* GetMixer() override { return mixer; }
 
   // What the sound manager asks of its host.
   bool IsVoiceResumeWaitSet() override { return voiceResumeWait != 0; }
@@ -154,6 +154,7 @@ class CGameWnd : public CWnd, public CScenarioHost, public CClickRegionHost, pub
   bool ClickEndsSkip() override;
   void StopSoundSlot(int slot, bool release) override;
   void ClearCursorOverride() override;
+  void SetCursorOverride(int id) override;
   void SetBacklogAllowed(bool allowed) override { logAllowed = allowed ? 1 : 0; }
   bool IsBacklogAllowed() override { return logAllowed != 0; }
   // The click waits and input opcodes (GameWndScenarioInput.cpp).
@@ -256,7 +257,7 @@ class CGameWnd : public CWnd, public CScenarioHost, public CClickRegionHost, pub
   // The interpreter's stopwatch, which stands still while the game is in the background.
   virtual void PauseStopwatch(bool pause);
   // The audio front-end's sound manager, null without one.
-  virtual CSoundManager* GetSoundManager();
+  CSoundManager* GetSoundManager() override;
   // The property sheets and the screen-save dialog; the end code of the sheet.
   virtual int RunSaveLoadSheetDialog(bool saving, bool loading);
   virtual void RunSettingsSheetDialog(int page);

@@ -315,3 +315,7 @@ void CGameWnd::StopSoundSlot(int slot, bool release) {
 void CGameWnd::ClearCursorOverride() {
   if (cursors) cursors->ClearOverride();
 }
+
+void CGameWnd::SetCursorOverride(int id) {
+  if (cursors) cursors->SetOverride(id);
+}

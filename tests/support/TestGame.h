@@ -21,14 +21,23 @@ inline std::vector<BYTE> AssembleScenarioBytes(const std::string& source) {
 }
 
 struct TestGame {
+  // A further archive of the game, such as the sound effects "SE".
+  struct Archive {
+    std::string name;
+    int kind;
+    std::vector<ArchiveItem> items;
+  };
+
   std::string title = "Test Game";
   std::string startSource = "loop: GOTO @loop\n";  // runs until something ends it
   bool images = true;
   bool scenarios = true;
+  std::vector<Archive> archives;
 
   void WriteTo(const TempFolder& folder) const {
     folder.Write("GAME.SUF", "[StartUpInfo]\r\nTITLE=" + title + "\r\n");
     if (images) WriteArchive(folder.path() / "PXD", archive_layout::kFolder, std::vector<ArchiveItem>{{"BLANK", {0}}});
+    for (const Archive& archive : archives) WriteArchive(folder.path() / archive.name, archive.kind, archive.items);
     if (!scenarios) return;
     std::string error;
     auto start = AssembleScenario(startSource, {}, error);

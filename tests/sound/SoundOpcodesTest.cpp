@@ -210,3 +210,59 @@ TEST_F(SoundOpcodesTest, TheQualityInUseChangesNothing) {
 }
 
 }  // namespace
+
+namespace {
+
+TEST_F(SoundOpcodesTest, TheQualitySwitchReopensTheDeviceAndReloadsTheSounds) {
+  OpenGame("SELOAD \"BEEP.WAV\" v:6\nSEPLAY v:70 v:0\nBGM \"TUNE.WAV\" b:0\nSNDMODE v:1\nLET w:1 v:1\n"
+           "TIMER v:100\nWAITTIMER\nSNDMODE v:0\nLET w:2 v:1\nloop: GOTO @loop\n");
+  Run(50);
+  ASSERT_EQ(Var(1), 1);
+  EXPECT_EQ(Sound().GetQuality(), 1);
+  EXPECT_EQ(platform_.Audio().RequestedRate(), 44100u);
+  EXPECT_TRUE(Sound().IsPlaying(6));
+  EXPECT_TRUE(Sound().IsPlaying(33));
+  EXPECT_TRUE(Interp().IsMusicItemOpen());
+  EXPECT_EQ(Interp().GetBgmMode(), CScenarioInterpreter::kMusicStream);
+  EXPECT_TRUE(BoxTexts().empty());
+  Run(1000);
+  ASSERT_EQ(Var(2), 1);
+  EXPECT_EQ(Sound().GetQuality(), 0);
+  EXPECT_EQ(platform_.Audio().RequestedRate(), 22050u);
+  EXPECT_TRUE(Sound().IsPlaying(33));
+}
+
+TEST_F(SoundOpcodesTest, LoadedMusicStartsWithItsFadeInAndFadesOut) {
+  OpenGame("BGM \"SONG.ogg\" b:1\nLET w:1 v:1\nBGMFADEIN b:0 v:300\nLET w:2 v:1\n"
+           "TIMER v:500\nWAITTIMER\nBGMFADE v:200\nLET w:3 v:1\nloop: GOTO @loop\n");
+  Run(2);
+  ASSERT_EQ(Var(1), 1);
+  ASSERT_EQ(Var(2), 0);
+  EXPECT_FALSE(Sound().IsPlaying(33));
+  EXPECT_TRUE(Interp().IsMusicItemOpen());
+  Run(100);
+  ASSERT_EQ(Var(2), 1);
+  EXPECT_TRUE(Sound().IsPlaying(33));
+  EXPECT_TRUE(Interp().IsBgmPlaying());
+  Run(500);
+  ASSERT_EQ(Var(3), 1);
+  EXPECT_FALSE(Interp().IsBgmPlaying());
+  // The fade runs on the streamer's own thread; it has begun.
+  EXPECT_TRUE(Sound().GetStreamer()->IsFading());
+}
+
+TEST_F(SoundOpcodesTest, TransitionsStartAndFadeTheMusic) {
+  OpenGame("BGM \"SONG.ogg\" b:1\n"
+           "TRANSBGM b:2 v:0 v:0 v:0 v:800 v:600 v:100 v:0 v:0 v:0 v:0\nLET w:1 v:1\n"
+           "TRANSBGMOUT b:2 v:0 v:0 v:0 v:800 v:600 v:100 v:0 v:0\nLET w:2 v:1\nloop: GOTO @loop\n");
+  Run(3);
+  ASSERT_EQ(Var(1), 1);
+  EXPECT_TRUE(Sound().IsPlaying(33));
+  EXPECT_TRUE(Interp().IsBgmPlaying());
+  EXPECT_EQ(Interp().GetBgmLoopMode(), 1);
+  Run(3);
+  ASSERT_EQ(Var(2), 1);
+  EXPECT_FALSE(Interp().IsBgmPlaying());
+}
+
+}  // namespace

@@ -8,7 +8,9 @@
 class CSoundMixer;
 
 struct AudioOutputSpec {
-  DWORD rate = 0;         // frames per second of the output (always stereo, 16-bit)
+  // Frames per second of the output (always stereo, 16-bit); in Open the
+  // rate asked for, 0 for the output's own choice.
+  DWORD rate = 0;
   DWORD blockFrames = 0;  // frames the output takes from the mixer at a time
 };
 

@@ -37,9 +37,13 @@ HRESULT CPrimarySoundBuffer::SetFormat(const WAVEFORMATEX* format) {
   if (!format) return DSERR_INVALIDPARAM;
   if (device_->CooperativeLevel() < DSSCL_PRIORITY) return DSERR_PRIOLEVELNEEDED;
   if (!IsPlayablePcmFormat(*format)) return DSERR_BADFORMAT;
-  std::lock_guard lock(device_->Mixer().Lock());
-  format_ = *format;
-  format_.cbSize = 0;
+  {
+    std::lock_guard lock(device_->Mixer().Lock());
+    format_ = *format;
+    format_.cbSize = 0;
+  }
+  // The primary format's rate is the rate of the output device.
+  device_->Mixer().SetOutputRate(format->nSamplesPerSec);
   return DS_OK;
 }
 

@@ -18,6 +18,29 @@ bool CSoundMixer::Open(IAudioOutput* output) {
   return true;
 }
 
+bool CSoundMixer::SetOutputRate(DWORD rate) {
+  IAudioOutput* output = nullptr;
+  {
+    std::lock_guard lock(mutex_);
+    if (rate == requestedRate_ || !output_) return output_ != nullptr;
+    output = output_;
+  }
+  // Close returns once no Render runs; the lock is not held, since a render
+  // in progress takes it.
+  output->Close();
+  AudioOutputSpec spec;
+  spec.rate = rate;
+  const bool opened = output->Open(this, &spec) && spec.rate != 0;
+  std::lock_guard lock(mutex_);
+  if (!opened) {
+    output_ = nullptr;
+    return false;
+  }
+  spec_ = spec;
+  requestedRate_ = rate;
+  return true;
+}
+
 void CSoundMixer::AddVoice(CSoundVoice* voice) { voices_.push_back(voice); }
 
 void CSoundMixer::RemoveVoice(CSoundVoice* voice) { std::erase(voices_, voice); }

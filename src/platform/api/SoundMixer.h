@@ -30,6 +30,10 @@ class CSoundMixer {
 
   // Starts the output pulling from this mixer; false when it has no device.
   bool Open(IAudioOutput* output);
+  // Opens the output again at the rate (the rate of the primary format);
+  // nothing when that rate is already the one asked for. False when the
+  // output could not be opened again: the mix is then not heard.
+  bool SetOutputRate(DWORD rate);
 
   DWORD OutputRate() const { return spec_.rate; }
   DWORD OutputBlockFrames() const { return spec_.blockFrames; }
@@ -51,6 +55,7 @@ class CSoundMixer {
   std::mutex mutex_;
   IAudioOutput* output_ = nullptr;
   AudioOutputSpec spec_;
+  DWORD requestedRate_ = 0;
   std::vector<CSoundVoice*> voices_;
   std::vector<IMixerStream*> streams_;
   std::vector<float> accumulator_;

@@ -15,6 +15,7 @@ bool CHeadlessAudio::Open(CSoundMixer* mixer, AudioOutputSpec* spec) {
   std::lock_guard lock(mutex_);
   if (!devicePresent_ || mixer_ || !mixer) return false;
   mixer_ = mixer;
+  requestedRate_ = spec->rate;
   spec->rate = rate_;
   spec->blockFrames = rate_ / 1000;
   return true;
@@ -23,6 +24,11 @@ bool CHeadlessAudio::Open(CSoundMixer* mixer, AudioOutputSpec* spec) {
 void CHeadlessAudio::Close() {
   std::lock_guard lock(mutex_);
   mixer_ = nullptr;
+}
+
+DWORD CHeadlessAudio::RequestedRate() const {
+  std::lock_guard lock(mutex_);
+  return requestedRate_;
 }
 
 void CHeadlessAudio::SetDevicePresent(bool present) {

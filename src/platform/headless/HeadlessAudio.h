@@ -31,6 +31,9 @@ class CHeadlessAudio final : public IAudioOutput {
   void SetDevicePresent(bool present);
   bool IsOpen() const;
   DWORD Rate() const { return rate_; }
+  // The rate the device was last opened for (0: no rate asked for); the
+  // capture keeps its own rate, to which the mix is resampled.
+  DWORD RequestedRate() const;
 
   // The clock reached nowMs (milliseconds since it started at 0, wrapping as
   // a u32): mixes the frames of the time since the last call. Time that
@@ -52,6 +55,7 @@ class CHeadlessAudio final : public IAudioOutput {
   mutable std::mutex mutex_;
   CSoundMixer* mixer_ = nullptr;
   bool devicePresent_ = true;
+  DWORD requestedRate_ = 0;
   bool capturing_ = false;
   std::vector<int16_t> captured_;
   std::vector<int16_t> chunk_;

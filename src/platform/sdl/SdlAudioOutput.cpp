@@ -20,7 +20,8 @@ CSdlAudioOutput::~CSdlAudioOutput() {
 bool CSdlAudioOutput::Open(CSoundMixer* mixer, AudioOutputSpec* spec) {
   if (device_ || !mixer || SDL_InitSubSystem(SDL_INIT_AUDIO) != 0) return false;
   SDL_AudioSpec wanted{};
-  wanted.freq = kPreferredRate;
+  const bool rateAskedFor = spec->rate != 0;
+  wanted.freq = rateAskedFor ? static_cast<int>(spec->rate) : kPreferredRate;
   wanted.format = AUDIO_S16SYS;
   wanted.channels = 2;
   wanted.samples = kBlockFrames;
@@ -28,7 +29,8 @@ bool CSdlAudioOutput::Open(CSoundMixer* mixer, AudioOutputSpec* spec) {
   wanted.userdata = this;
   SDL_AudioSpec obtained{};
   mixer_ = mixer;
-  device_ = SDL_OpenAudioDevice(nullptr, 0, &wanted, &obtained, SDL_AUDIO_ALLOW_FREQUENCY_CHANGE);
+  // A rate asked for is the device's rate; SDL converts to what the hardware takes.
+  device_ = SDL_OpenAudioDevice(nullptr, 0, &wanted, &obtained, rateAskedFor ? 0 : SDL_AUDIO_ALLOW_FREQUENCY_CHANGE);
   if (device_ == 0) {
     mixer_ = nullptr;
     SDL_QuitSubSystem(SDL_INIT_AUDIO);

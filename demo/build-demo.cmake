@@ -10,6 +10,8 @@
 #                                         "HZ MS" (and a level in percent when
 #                                         given): a tone written by sound-tool
 #                                         into item <NAME>.<EXT> of that archive
+#   sounds/<ARCHIVE>/<NAME>.<EXT>.txt     a score played by sound-compose into
+#                                         item <NAME>.<EXT> of that archive
 #   animations/<ARCHIVE>/<NAME>.anim      an animation file description, written
 #                                         by image-tool anim into item <NAME>.KAD
 #                                         of that archive; its sheet is drawn by
@@ -29,6 +31,9 @@ set(demo_archive_kind_PXD signed)
 set(demo_archive_kind_PXD1 unsigned)
 set(demo_archive_kind_ISF folder)
 set(demo_archive_kind_SE unsigned)
+# The music signed, the voices unsigned.
+set(demo_archive_kind_WMSC signed)
+set(demo_archive_kind_VOICE unsigned)
 
 # Whole-body transform of each scenario; every mode the loader knows is used.
 set(demo_scenario_options_START --mode xor --key 0x5A)
@@ -160,6 +165,27 @@ foreach(source ${demo_sound_sources})
     COMMAND $<TARGET_FILE:sound-tool> tone ${tone_hz} ${tone_ms} ${item} ${level_option}
     DEPENDS ${source} sound-tool
     COMMENT "Writing the demo sound ${archive}/${item_name}"
+    VERBATIM)
+  list(APPEND demo_items_${archive} ${item})
+  list(APPEND demo_sound_archives ${archive})
+endforeach()
+# Scores: music, voices and effects of more than one tone.
+file(GLOB demo_score_sources CONFIGURE_DEPENDS ${demo_source}/sounds/*/*.txt)
+list(FILTER demo_score_sources EXCLUDE REGEX "\\.tone\\.txt$")
+foreach(source ${demo_score_sources})
+  get_filename_component(archive_dir ${source} DIRECTORY)
+  get_filename_component(archive ${archive_dir} NAME)
+  get_filename_component(file ${source} NAME)
+  if(NOT file MATCHES "^([A-Za-z0-9_]+\\.[A-Za-z0-9]+)\\.txt$")
+    message(FATAL_ERROR "demo: ${source} is not named NAME.EXT.txt")
+  endif()
+  set(item ${demo_work}/items/${archive}/${CMAKE_MATCH_1})
+  add_custom_command(
+    OUTPUT ${item}
+    COMMAND ${CMAKE_COMMAND} -E make_directory ${demo_work}/items/${archive}
+    COMMAND $<TARGET_FILE:sound-compose> ${source} ${item}
+    DEPENDS ${source} sound-compose
+    COMMENT "Composing the demo sound ${archive}/${CMAKE_MATCH_1}"
     VERBATIM)
   list(APPEND demo_items_${archive} ${item})
   list(APPEND demo_sound_archives ${archive})

@@ -12,6 +12,11 @@
         FLAGOP w:302 b:1
         FLAGOP w:330 b:1
 
+; The evening's music, looping under the title and the evening; the chime
+; that answers a button waits in sound-effect slot 8.
+        BGM "EVENING.ogg" b:0
+        SELOAD "CHIME.WAV" v:8
+
 ; The title, until the player clicks.
         LOADPIC v:0 "TITLE"
         SHOWLAYER v:0 v:0 v:0
@@ -26,10 +31,11 @@ lit:
         GOSUB @night
         GOSUB @lanterns
 
-; The end card, until the player clicks: its star lights up (animation 0
-; from the sheet in layer 4, frame number into variable 13) and a line
-; counts the lanterns of variable 12 in cream on the black.
+; The end card in silence, until the player clicks: its star lights up
+; (animation 0 from the sheet in layer 4, frame number into variable 13) and
+; a line counts the lanterns of variable 12 in cream on the black.
 end:
+        BGMSTOP
         LOADPIC v:1 "THEEND"
         TRANS b:0 v:1 v:0 v:0 v:800 v:600 v:0 v:0 v:0
         ANIMLOAD v:4 "STAR"
@@ -40,8 +46,9 @@ end:
         WAITCLICK b:0 v:0
         END
 
-; The night sky.
+; The night sky with its own music.
 night:
+        BGM "NIGHT.ogg" b:0
         LOADPIC v:1 "NIGHT"
         TRANS b:0 v:1 v:0 v:0 v:800 v:600 v:0 v:0 v:0
         TIMER v:500

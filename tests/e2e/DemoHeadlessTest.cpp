@@ -11,6 +11,8 @@
 #include "e2e/ChildProcess.h"
 #include "e2e/DemoGame.h"
 #include "e2e/DemoScenes.h"
+#include "support/SoundFiles.h"
+#include "support/SoundTestKit.h"
 #include "support/TempFolder.h"
 
 namespace {
@@ -40,13 +42,18 @@ std::filesystem::path FramePath(const TempFolder& work, const Moment& moment) {
   return work.path() / (std::to_string(moment.ms) + ".bmp");
 }
 
-// Plays a copy of the demo with the events given, capturing the moments.
+// Plays a copy of the demo with the events given, capturing the moments
+// (and the sound, into the file when one is named).
 PlayResult PlayDemo(const TempFolder& work, const std::string& events, const std::vector<Moment>& moments,
-                    const std::vector<std::string>& environment = {}) {
+                    const std::vector<std::string>& environment = {}, const std::string& audioFile = "") {
   const auto game = demo::CopyGame(work.path(), "headless");
   const auto eventsFile = work.Write("events.txt", events);
   std::vector<std::string> args = {std::string(SL_BIN_DIR) + "/headless-run", game.string(), "--until", "60000",
                                    "--events", eventsFile.string()};
+  if (!audioFile.empty()) {
+    args.push_back("--audio");
+    args.push_back(audioFile);
+  }
   for (const Moment& moment : moments) {
     args.push_back("--frame");
     args.push_back(std::to_string(moment.ms) + "=" + FramePath(work, moment).string());
@@ -99,6 +106,28 @@ TEST(DemoHeadless, AYesLightsTheLanternsOneByOne) {
   };
   const PlayResult run = PlayDemo(work, events, moments);
   ExpectCleanEndAndMoments(work, run, moments);
+}
+
+// The music plays under the title, the evening and the night, with the
+// keeper's voice and the chime of the answer over it; BGMSTOP leaves the end
+// card silent.
+TEST(DemoHeadless, MusicPlaysUnderTheScenesAndTheEndCardIsSilent) {
+  TempFolder work;
+  const std::string events = EventsUpToTheAnswer(290) + "7500 ldown 400 300\n7520 lup 400 300\n";
+  const std::string audio = (work.path() / "mix.wav").string();
+  const PlayResult run = PlayDemo(work, events, {}, {}, audio);
+  ASSERT_EQ(run.status, 0) << run.output;
+  EXPECT_EQ(run.output.find("msgbox"), std::string::npos) << run.output;
+  const CapturedMix mix = ReadCapturedMix(audio);
+  ASSERT_GT(mix.rate, 0u);
+  auto level = [&](int fromMs, int toMs) {
+    return ChannelRms(mix.samples, 0, mix.FrameAt(fromMs), mix.FrameAt(toMs) - mix.FrameAt(fromMs));
+  };
+  EXPECT_GT(level(600, 1400), 200) << "the title's music";
+  EXPECT_GT(level(2000, 2900), 200) << "the evening's music and the voice";
+  EXPECT_GT(level(4400, 5400), 200) << "the night's music";
+  // The third lantern's second has passed by 6700 ms.
+  EXPECT_EQ(level(6700, 7400), 0) << "the end card after BGMSTOP";
 }
 
 TEST(DemoHeadless, ANoLeavesTheNightDark) {

@@ -72,13 +72,15 @@ std::string ParseOption(const std::string& name, const std::string& value, Optio
                       : name == "--trace"  ? &options.traceFile
                       : name == "--audio"  ? &options.audioFile
                                            : nullptr;
+  // The game makes its own folder current, so the files are named from here.
   if (file) {
-    *file = value;
+    *file = std::filesystem::absolute(value).string();
     return "";
   }
   if (name == "--frame") {
     FrameRequest frame;
     if (!ParseFrame(value, frame)) return "bad --frame " + value + " (MS=FILE.bmp)";
+    frame.path = std::filesystem::absolute(frame.path).string();
     options.frames.push_back(frame);
     return "";
   }

@@ -4,6 +4,8 @@
 
 #include "platform/api/KeyState.h"
 #include "screens/ScreenFixture.h"
+#include "interpreter/ScenarioInterpreter.h"
+#include "support/ScenarioRig.h"
 #include "support/SoundTestKit.h"
 
 namespace {
@@ -124,6 +126,8 @@ class OptionScreenTest : public ScreenTest {
     ASSERT_EQ(sounds_.Init(TestWindow(), nullptr, 0), 0);
     panelHost_.sounds = &sounds_;
     panelHost_.layerSurfaces[0] = MakeSurface(800, 600, 0, 0, 0);
+    rig_.Add("START", "loop: GOTO @loop\n");
+    panelHost_.interpreter = rig_.interpreter.get();
     AddPicture("op_h.px1", PanelPicture());
     AddPicture("op_p.px3", OptionSheet());
     AddPicture("set_txt.px1", Descriptions());
@@ -161,6 +165,7 @@ class OptionScreenTest : public ScreenTest {
 
   HeadlessAudioScope audio_;
   CSoundManager sounds_;
+  ScenarioRig rig_;
   DWORD now_ = 1000;
 };
 
@@ -309,6 +314,31 @@ TEST_F(OptionScreenTest, CancelPutsBackTheMutesAndLeavesTheDisplayMode) {
   EXPECT_EQ(app_->seOn, 1u);
   EXPECT_EQ(ModeSwitches(), "") << "the mode in force was never changed";
   EXPECT_EQ(Options().GetState(), CUiPanel::kStateClosed);
+}
+
+// A skip of the old kind that runs is ended by its own command, posted on
+// OK; the script option reaches variable 21.
+TEST_F(OptionScreenTest, ChangingTheSkipKindEndsTheSkipOfTheOldKind) {
+  const struct {
+    BYTE oldKind;
+    int radio;
+    UINT command;
+  } cases[] = {{0, Opt::kSkipRead, 32802}, {1, Opt::kSkipAll, 32811}};
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.command);
+    g_systemSaveFile.SetSetting(CSystemSaveFile::skipKind, c.oldKind);
+    rig_.interpreter->SetSkipMode(c.oldKind == 0 ? 1 : 0);
+    rig_.interpreter->SetReadState(c.oldKind == 1 ? 2 : 0);
+    screenHost_.posted.clear();
+    OpenRunning();
+    Click(Centre(c.radio));
+    Click(Centre(Opt::kScriptOption));
+    EXPECT_TRUE(screenHost_.PostedOf(WM_COMMAND).empty()) << "nothing before OK";
+    Click(Centre(Opt::kOk));
+    EXPECT_EQ(screenHost_.PostedOf(WM_COMMAND), std::vector<UINT>{c.command});
+    EXPECT_EQ(rig_.interpreter->GetVariables()->Get(21), c.oldKind == 0 ? 1 : 0);
+    EXPECT_GT(TickUntilClosed(now_), 0);
+  }
 }
 
 }  // namespace

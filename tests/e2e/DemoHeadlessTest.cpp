@@ -166,6 +166,16 @@ TEST(DemoHeadless, TapsWithPressAndReleaseTogetherPlayToTheEnd) {
   }
 }
 
+// The close asks over the title; a tap on yes, press and release together,
+// answers it and the game ends long before its time.
+TEST(DemoHeadless, ATapAnswersTheQuitQuestion) {
+  TempFolder work;
+  const std::string yes = std::to_string(kQuitYes.x) + " " + std::to_string(kQuitYes.y) + "\n";
+  const std::string events = "1000 close\n1500 move " + yes + "1600 ldown " + yes + "1600 lup " + yes;
+  const PlayResult run = PlayDemo(work, events, {});
+  ExpectCleanEndAndMoments(work, run, {});
+}
+
 std::string At(int ms, const std::string& event, POINT pt) {
   return std::to_string(ms) + " " + event + " " + std::to_string(pt.x) + " " + std::to_string(pt.y) + "\n";
 }

@@ -4,12 +4,16 @@
 // script opens, and archive sets replaced or missing.
 #include <gtest/gtest.h>
 
+#include <sys/wait.h>
+
+#include <cstdlib>
 #include <filesystem>
 #include <fstream>
 #include <sstream>
 #include <string>
 #include <vector>
 
+#include "e2e/DemoGame.h"
 #include "lib/OggVorbisWriter.h"
 #include "screens/ScreenPictures.h"
 #include "support/ArchiveKindMessages.h"
@@ -200,4 +204,38 @@ TEST(FacilityRun, ABaseNameWithNoArchiveShowsTheKindsMessageAndHalts) {
   const RunResult run = game.Run("ARCHIVE b:5 \"NONE\"\nEND\n");
   EXPECT_EQ(run.status, 0);
   EXPECT_EQ(run.output, "");
+}
+
+// The options screen with the demo game's pictures and sounds: it holds the
+// script from its opening until its OK button (608, 496) is clicked, and
+// shows that button lit under the cursor meanwhile.
+TEST(FacilityRun, TheScriptOpensTheOptionsScreen) {
+  TempFolder work;
+  const std::filesystem::path game = demo::CopyGame(work.path(), "options");
+  const std::vector<BYTE> start = Assemble("OPTIONSSCR\nLET w:5 v:2\nEND\n");
+  work.Write("game/ISF/START.ISF", std::string(start.begin(), start.end()));
+  work.Write("events.txt", "1000 move 608 496\n1100 ldown 608 496\n1110 lup 608 496\n");
+  const std::string dir = work.str();
+  const std::string command = Command(work, game.string(),
+                                      "--until 10000 --events " + dir + "/events.txt --trace " + dir +
+                                          "/trace.txt --frame 10=" + dir + "/before.bmp --frame 1050=" + dir +
+                                          "/options.bmp") +
+                              " >/dev/null 2>&1";
+  const int status = std::system(command.c_str());
+  ASSERT_TRUE(WIFEXITED(status));
+  EXPECT_EQ(WEXITSTATUS(status), 0);
+  const std::string trace = ReadTextFile(work.path() / "trace.txt");
+  const std::size_t opened = trace.find(" step START 0 OPTIONSSCR\n");
+  const std::size_t after = trace.find(" step START 2 LET\n");
+  ASSERT_NE(opened, std::string::npos) << trace.substr(0, 300);
+  ASSERT_NE(after, std::string::npos) << trace.substr(0, 300);
+  const std::size_t lineStart = trace.rfind('\n', after) + 1;
+  EXPECT_GE(std::stoul(trace.substr(lineStart, after - lineStart)), 1100u) << "the script went on before OK";
+  const Picture before = ReadFrame(work.path() / "before.bmp");
+  const Picture options = ReadFrame(work.path() / "options.bmp");
+  // Under the cursor the OK button shows its lit look.
+  int changed = 0;
+  for (int y = 480; y < 512; y += 2)
+    for (int x = 560; x < 656; x += 2) changed += ColourAt(before, x, y) != ColourAt(options, x, y);
+  EXPECT_GT(changed, 200) << "the OK button is drawn while the screen is open";
 }

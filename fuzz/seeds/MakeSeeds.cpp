@@ -150,6 +150,11 @@ void SoundSeeds() {
   Seed("wave_file", "ima-stereo", BuildImaAdpcmWaveFile(Tone(2000, 2), stereo));
   Seed("ogg_vorbis", "mono", EncodeOggVorbis(Tone(4000, 1), {}));
   Seed("ogg_vorbis", "stereo", EncodeOggVorbis(Tone(4000, 2), {22050, 2, 0.1f}));
+  const std::vector<std::uint8_t> music = EncodeOggVorbis(Tone(4000, 2), {22050, 2, 0.1f});
+  Seed("music_track", "ogg", music);
+  Seed("music_track", "ogg-cut", std::vector<std::uint8_t>(music.begin(), music.begin() + music.size() / 2));
+  Seed("music_track", "pcm16", BuildWaveFile(MakePcmFormat(22050, 1, 16), pcm16));
+  Seed("music_track", "pcm16-listed", BuildWaveFile(MakePcmFormat(22050, 1, 16), pcm16, {{"LIST", {'I', 'N', 'F', 'O'}}}));
 }
 
 void ScenarioSeed(const std::string& name, const std::string& source, ScenarioMode mode, bool encipher) {

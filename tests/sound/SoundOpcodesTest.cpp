@@ -266,3 +266,53 @@ TEST_F(SoundOpcodesTest, TransitionsStartAndFadeTheMusic) {
 }
 
 }  // namespace
+
+namespace {
+
+// Damaged files: what loads plays, what does not shows its box and leaves the
+// slot empty; the waits for them all end and the game goes on.
+TEST_F(SoundOpcodesTest, DamagedSoundFilesNeverStopTheGame) {
+  const std::vector<uint8_t> ogg = ToneOgg(22050, 1, 300, 8000);
+  std::vector<uint8_t> corruptOgg = ogg;
+  for (size_t i = corruptOgg.size() / 3; i < corruptOgg.size(); i += 7) corruptOgg[i] ^= 0x5A;
+  std::vector<uint8_t> noFormat = ToneWave(22050, 1, 16, 100, 8000);
+  std::memcpy(&noFormat[12], "junk", 4);  // the "fmt " chunk renamed
+  std::vector<uint8_t> noBlocks = ToneImaAdpcm(22050, 100, 8000);
+  noBlocks[32] = noBlocks[33] = 0;  // nBlockAlign 0
+  const std::vector<uint8_t> ima = ToneImaAdpcm(22050, 300, 8000);
+  struct Case {
+    const char* name;
+    std::vector<uint8_t> bytes;
+    bool loads;
+  } cases[] = {
+      {"GOOD.OGG", ogg, true},
+      // A stream whose length cannot be known loads nothing.
+      {"CUT.OGG", std::vector<uint8_t>(ogg.begin(), ogg.begin() + ogg.size() / 2), false},
+      {"BROKEN.OGG", corruptOgg, false},
+      {"NOFMT.WAV", noFormat, false},
+      {"NOBLOCK.WAV", noBlocks, false},
+      {"CUTIMA.WAV", std::vector<uint8_t>(ima.begin(), ima.begin() + ima.size() - 100), false},
+  };
+  TestGame game;
+  std::string start;
+  std::vector<ArchiveItem> items;
+  for (size_t i = 0; i < std::size(cases); ++i) {
+    items.push_back({cases[i].name, cases[i].bytes});
+    start += "SELOAD \"" + std::string(cases[i].name) + "\" v:" + std::to_string(i) + "\nSEPLAY v:" +
+             std::to_string(i) + " v:0\n";
+  }
+  game.startSource = start + "LET w:1 v:1\nloop: GOTO @loop\n";
+  game.archives = {{"SE", archive_layout::kFolder, items}};
+  OpenWindow(game);
+  Drain();
+  Run(3000);
+  EXPECT_EQ(Var(1), 1);
+  size_t failures = 0;
+  for (const Case& c : cases) failures += c.loads ? 0 : 1;
+  const std::vector<std::string> boxes = BoxTexts();
+  EXPECT_EQ(boxes.size(), failures);
+  for (const std::string& text : boxes) EXPECT_EQ(text, "Loading sound effects files has failed.");
+  for (size_t i = 0; i < std::size(cases); ++i) EXPECT_EQ(State(static_cast<int>(i)), 0) << cases[i].name;
+}
+
+}  // namespace

@@ -6,10 +6,6 @@
 #                                         into item <NAME>.<EXT> (or <NAME>.PXP)
 #                                         of that archive, with the parts table
 #                                         <NAME>[.<EXT>].parts when there is one
-#   sounds/<ARCHIVE>/<NAME>.<EXT>.tone.txt
-#                                         "HZ MS" (and a level in percent when
-#                                         given): a tone written by sound-tool
-#                                         into item <NAME>.<EXT> of that archive
 #   sounds/<ARCHIVE>/<NAME>.<EXT>.txt     a score played by sound-compose into
 #                                         item <NAME>.<EXT> of that archive
 #   animations/<ARCHIVE>/<NAME>.anim      an animation file description, written
@@ -137,41 +133,9 @@ foreach(archive ${demo_picture_archives})
   demo_pack_archive(${archive} "${demo_items_${archive}}" demo_outputs)
 endforeach()
 
-# Sounds.
-file(GLOB demo_sound_sources CONFIGURE_DEPENDS ${demo_source}/sounds/*/*.tone.txt)
+# Sounds: music, voices and effects, scores played by sound-compose.
 set(demo_sound_archives)
-foreach(source ${demo_sound_sources})
-  get_filename_component(archive_dir ${source} DIRECTORY)
-  get_filename_component(archive ${archive_dir} NAME)
-  get_filename_component(file ${source} NAME)
-  string(REGEX REPLACE "\\.tone\\.txt$" "" item_name ${file})
-  # Read at configure time; the file is a dependency of the configure step.
-  set_property(DIRECTORY APPEND PROPERTY CMAKE_CONFIGURE_DEPENDS ${source})
-  file(STRINGS ${source} tone_lines REGEX "^[0-9]")
-  list(GET tone_lines 0 tone)
-  string(REPLACE " " ";" tone_values ${tone})
-  list(LENGTH tone_values tone_count)
-  list(GET tone_values 0 tone_hz)
-  list(GET tone_values 1 tone_ms)
-  set(level_option)
-  if(tone_count GREATER 2)
-    list(GET tone_values 2 tone_level)
-    set(level_option --level ${tone_level})
-  endif()
-  set(item ${demo_work}/items/${archive}/${item_name})
-  add_custom_command(
-    OUTPUT ${item}
-    COMMAND ${CMAKE_COMMAND} -E make_directory ${demo_work}/items/${archive}
-    COMMAND $<TARGET_FILE:sound-tool> tone ${tone_hz} ${tone_ms} ${item} ${level_option}
-    DEPENDS ${source} sound-tool
-    COMMENT "Writing the demo sound ${archive}/${item_name}"
-    VERBATIM)
-  list(APPEND demo_items_${archive} ${item})
-  list(APPEND demo_sound_archives ${archive})
-endforeach()
-# Scores: music, voices and effects of more than one tone.
 file(GLOB demo_score_sources CONFIGURE_DEPENDS ${demo_source}/sounds/*/*.txt)
-list(FILTER demo_score_sources EXCLUDE REGEX "\\.tone\\.txt$")
 foreach(source ${demo_score_sources})
   get_filename_component(archive_dir ${source} DIRECTORY)
   get_filename_component(archive ${archive_dir} NAME)

@@ -11,6 +11,7 @@
 #include "app/GameApp.h"
 #include "platform/api/ProgramFolder.h"
 #include "platform/api/SingleInstance.h"
+#include "platform/gtk/GtkDialogs.h"
 #include "platform/sdl/SdlPlatform.h"
 #include "window/GameStartUp.h"
 
@@ -55,10 +56,14 @@ int main(int argc, char** argv) {
   }
   if (argc > 2 || (argc == 2 && argv[1][0] == '-')) return Usage();
   CSdlPlatform platform;
+  // Dialogs and property sheets show with GTK when it finds the display.
+  CGtkDialogs dialogs;
+  if (dialogs.Started()) SetDialogPresenter(&dialogs);
   if (!platform.Started()) {
     std::fprintf(stderr, "storylathe: no display to open the game on (%s)\n", platform.Error().c_str());
     return kStartUpFailed;
   }
   AppRunResult result = RunGame(argc == 2 ? argv[1] : "");
+  SetDialogPresenter(nullptr);
   return result.started ? result.exitCode : kStartUpFailed;
 }

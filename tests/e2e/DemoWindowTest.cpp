@@ -135,4 +135,31 @@ TEST_F(DemoWindow, AClickOnTheMenuButtonOpensTheSystemMenu) {
   EXPECT_EQ(WaitForPresentedPicture(presented_, MenuOverEvening(-1), 30s, kTextLine), "") << gameProgram_.Output();
 }
 
+TEST_F(DemoWindow, ThePropertiesCommandOpensTheSettingsSheetAndEscapeClosesIt) {
+  using namespace demo::scenes;
+  ASSERT_EQ(WaitForPresentedPicture(presented_, Title(), 30s), "") << gameProgram_.Output();
+  demo::ChildProcess command;
+  ASSERT_TRUE(command.Start({std::string(SL_BIN_DIR) + "/storylathe", "--command", "32775", game_.string()},
+                            {"DISPLAY=" + display_.Name()}, (work_.path() / "command.txt").string()));
+  ASSERT_EQ(command.Wait(20s), 0) << command.Output();
+  // The sheet is a window of its own on the desktop; Escape, typed into it, closes it.
+  demo::ChildProcess escape;
+  ASSERT_TRUE(escape.Start({"xdotool", "search", "--sync", "--name", "^Properties$", "windowfocus", "--sync", "%1",
+                            "key", "Escape"},
+                           {"DISPLAY=" + display_.Name()}, (work_.path() / "escape.txt").string()));
+  ASSERT_EQ(escape.Wait(20s), 0) << escape.Output();
+  bool gone = false;
+  for (int i = 0; i < 200 && !gone; ++i) {
+    demo::ChildProcess search;
+    ASSERT_TRUE(search.Start({"xdotool", "search", "--name", "^Properties$"}, {"DISPLAY=" + display_.Name()},
+                             (work_.path() / "search.txt").string()));
+    gone = search.Wait(20s) != 0;
+    if (!gone) std::this_thread::sleep_for(100ms);
+  }
+  EXPECT_TRUE(gone) << "the settings sheet is still open";
+  // The game plays on, its picture painted again where the sheet was.
+  EXPECT_EQ(gameProgram_.Wait(0ms), std::nullopt);
+  EXPECT_EQ(WaitForPresentedPicture(presented_, Title(), 30s), "") << gameProgram_.Output();
+}
+
 }  // namespace

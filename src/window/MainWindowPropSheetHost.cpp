@@ -1,5 +1,6 @@
 #include "window/MainWindowPropSheetHost.h"
 
+#include "interpreter/ScenarioInterpreter.h"
 #include "window/GameWnd.h"
 
 CScenarioInterpreter* CMainWindowPropSheetHost::Interpreter() { return g_gameWnd ? g_gameWnd->GetInterpreter() : nullptr; }
@@ -11,6 +12,11 @@ CArchiveSet* CMainWindowPropSheetHost::SoundEffectSet() { return g_gameWnd ? g_g
 CArchiveSet* CMainWindowPropSheetHost::VoiceSet() { return g_gameWnd ? g_gameWnd->GetVoiceSet() : nullptr; }
 CArchiveSet* CMainWindowPropSheetHost::MusicSet() { return g_gameWnd ? g_gameWnd->GetMusicSet() : nullptr; }
 CLayerManager* CMainWindowPropSheetHost::Layers() { return g_gameWnd ? g_gameWnd->GetLayers() : nullptr; }
+
+std::string CMainWindowPropSheetHost::CurrentMusicName() {
+  CScenarioInterpreter* interpreter = Interpreter();
+  return interpreter ? interpreter->GetMusicName() : std::string();
+}
 
 void CMainWindowPropSheetHost::RefreshThumbnail(int slot) {
   if (g_gameWnd) g_gameWnd->RefreshThumbnail(slot);

@@ -15,6 +15,7 @@ class CMainWindowPropSheetHost : public CPropSheetHost {
   CArchiveSet* VoiceSet() override;
   CArchiveSet* MusicSet() override;
   CLayerManager* Layers() override;
+  std::string CurrentMusicName() override;
   void RefreshThumbnail(int slot) override;
   void SendRefreshNotify() override;
 };

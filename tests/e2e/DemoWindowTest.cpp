@@ -144,14 +144,15 @@ TEST_F(DemoWindow, ThePropertiesCommandOpensTheSettingsSheetAndEscapeClosesIt) {
   ASSERT_EQ(command.Wait(20s), 0) << command.Output();
   // The sheet is a window of its own on the desktop; Escape, typed into it, closes it.
   demo::ChildProcess escape;
-  ASSERT_TRUE(escape.Start({"xdotool", "search", "--sync", "--name", "^Properties$", "windowfocus", "--sync", "%1",
-                            "key", "Escape"},
+  ASSERT_TRUE(escape.Start({"xdotool", "search", "--sync", "--onlyvisible", "--name", "^Properties$", "windowfocus",
+                            "--sync", "%1", "key", "Escape"},
                            {"DISPLAY=" + display_.Name()}, (work_.path() / "escape.txt").string()));
-  ASSERT_EQ(escape.Wait(20s), 0) << escape.Output();
+  // The sheet may be gone before the tool is done with the key, which it reports.
+  escape.Wait(20s);
   bool gone = false;
   for (int i = 0; i < 200 && !gone; ++i) {
     demo::ChildProcess search;
-    ASSERT_TRUE(search.Start({"xdotool", "search", "--name", "^Properties$"}, {"DISPLAY=" + display_.Name()},
+    ASSERT_TRUE(search.Start({"xdotool", "search", "--onlyvisible", "--name", "^Properties$"}, {"DISPLAY=" + display_.Name()},
                              (work_.path() / "search.txt").string()));
     gone = search.Wait(20s) != 0;
     if (!gone) std::this_thread::sleep_for(100ms);

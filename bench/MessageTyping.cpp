@@ -7,7 +7,7 @@
 #include <string>
 #include <vector>
 
-#include "app/LanguageTable.h"
+#include "data/LanguageTable.h"
 #include "graphics/GraphicsArchiveSet.h"
 #include "graphics/Surface.h"
 #include "lib/ArchiveWriter.h"

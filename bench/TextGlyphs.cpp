@@ -5,7 +5,7 @@
 #include <cstring>
 #include <string>
 
-#include "app/LanguageTable.h"
+#include "data/LanguageTable.h"
 #include "graphics/Surface.h"
 #include "platform/api/FontLibrary.h"
 

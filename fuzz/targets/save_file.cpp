@@ -2,7 +2,7 @@
 #include <string_view>
 
 #include "FuzzTarget.h"
-#include "interpreter/SystemSaveFile.h"
+#include "save/SystemSaveFile.h"
 #include "support/ScenarioRig.h"
 #include "support/TempFolder.h"
 

@@ -5,14 +5,14 @@
 #include <cstdlib>
 #include <cstring>
 
-#include "app/ResourceIds.h"
+#include "data/ResourceIds.h"
 #include "graphics/PixelBlend.h"
 #include "platform/api/Clock.h"
 #include "platform/api/CodePage.h"
 #include "platform/api/MessageBox.h"
 #include "platform/api/Path.h"
-#include "platform/api/ProgramFolder.h"
 #include "platform/api/Profile.h"
+#include "platform/api/ProgramFolder.h"
 #include "platform/api/Random.h"
 #include "platform/api/Registry.h"
 #include "platform/api/Window.h"
@@ -154,6 +154,7 @@ int SetCellTextMeasure(int mode) {
 
 CGameApp::CGameApp() {
   g_gameApp = this;
+  g_appSettings = this;
   cdDrive = -1;
   programDir.Assign(GetProgramDirectory().c_str());
   musicType = 1;
@@ -177,6 +178,7 @@ CGameApp::CGameApp() {
 
 CGameApp::~CGameApp() {
   if (g_gameApp == this) g_gameApp = nullptr;
+  if (g_appSettings == this) g_appSettings = nullptr;
 }
 
 BOOL CGameApp::InitInstance() {
@@ -232,8 +234,6 @@ const FontRecord* CGameApp::GetFontRecord(int language) const {
 bool CGameApp::SetFontRecord(int language) {
   return language >= 0 && language < kLanguageCount && FillFontRecord(language, fontRecords[language]);
 }
-
-const FontRecord* GetCurrentFontRecord() { return g_gameApp ? g_gameApp->GetFontRecord(g_language) : nullptr; }
 
 BOOL CGameApp::ReadStartUpConfig() {
   const std::string path = ConfigPath();
@@ -303,23 +303,6 @@ void CGameApp::SetStartUpVolumes() {
   CMidiSequencer probe;
   CMixerVolume mixer;
   if (musicType == 1 && !probe.mapperOpened) musicVolume = mixer.GetSavedLevel(CMixerVolume::kWaveLine);
-}
-
-bool CGameApp::ArchiveExists(const std::string& base) const {
-  // The same names the archive set is built from: the base, and the base
-  // with the language's suffix.
-  return !FindMatchingEntries(dataDir + base).empty() ||
-         !FindMatchingEntries(dataDir + base + LanguageSuffix(g_language)).empty();
-}
-
-bool CGameApp::HasVoiceArchive() const { return ArchiveExists(voiceBase); }
-
-bool CGameApp::HasMusicArchive() {
-  if (!musicArchiveKnown) {
-    musicArchivePresent = ArchiveExists(musicBase);
-    musicArchiveKnown = 1;
-  }
-  return musicArchivePresent != 0;
 }
 
 bool CGameApp::CheckSingleInstance(const char* name, bool bringForward) {

@@ -1,13 +1,12 @@
-// The application object: the configuration every subsystem reads (folders,
-// archive base names, title, music type, volumes and switches, window
-// position, display mode, font records, the clocks of game time), the start-up
-// checks and the registry values written at exit. One exists while the program
-// runs; g_gameApp points to it.
+// The application object: it owns the settings record every subsystem reads
+// (data/AppSettings.h), runs the start-up checks and writes the registry
+// values at exit. One exists while the program runs; g_gameApp points to it.
 #pragma once
 
 #include <string>
 
-#include "app/LanguageTable.h"
+#include "data/AppSettings.h"
+#include "data/LanguageTable.h"
 #include "platform/api/Display.h"
 #include "platform/api/SingleInstance.h"
 #include "platform/api/WinApp.h"
@@ -30,7 +29,7 @@ struct MainWindowHooks {
 };
 void SetMainWindowHooks(const MainWindowHooks& hooks);
 
-class CGameApp : public CWinApp {
+class CGameApp : public CWinApp, public AppSettings {
  public:
   CGameApp();
   ~CGameApp() override;
@@ -62,58 +61,16 @@ class CGameApp : public CWinApp {
   bool FindFullScreenMode(int bitsPerPixel);
   // Registers the window class named className unless it exists already.
   bool RegisterGameWindowClass();
-  bool HasVoiceArchive() const;
-  bool HasMusicArchive();
   // The game loop: one pass whenever the message queue is empty.
   BOOL OnIdle(LONG count) override;
   // Whole 17 ms periods since tickBase when more than one period has passed
   // (tickBase then moves to the grid point at or before now), else 0.
   DWORD TakeDueTicks(DWORD now);
 
-  CPlainString programDir;
-  HICON icon = nullptr;
-  std::string iconFile;  // "ICON" of GAME.SUF, for the window class's icon
-  HINSTANCE instance = nullptr;
-  CPlainString registryPath;
-  BYTE hasMmx = 0;
-  BYTE fullScreen = 0;
-  int cdDrive = -1;
-  BYTE voiceVolume = 0, musicVolume = 0, seVolume = 0;
-  BYTE voicePercent = 0, musicPercent = 0, sePercent = 0;
-  BYTE messageMode = 0;
-  BYTE musicType = 0;  // 1 MIDI, 2 streamed music, 4 CD audio
-  DWORD musicOn = 0, seOn = 0, voiceOn = 0;
-  DWORD textRadioAllowed = 0, voiceRadioAllowed = 0, textVoiceRadioAllowed = 0, speedControlAllowed = 0,
-        voiceTestAllowed = 0, seTestAllowed = 0, textOn = 0, voiceControlsAllowed = 0, seControlsAllowed = 0,
-        musicControlsAllowed = 0, clickEndsSkip = 0;
-  BYTE loadSaveByScript = 0;
-  BYTE rightClickHides = 0;
-  BYTE faceVariantB = 0;
-  BYTE textSpeed = 0;
-  std::string startScenario;
-  std::string helpFile;
-  std::string saveDir, dataDir, voiceDir;
-  std::string scenarioBase, graphicsBase, midiBase, musicBase, seBase, voiceBase, dataBase;
-  int windowX = 0, windowY = 0;
-  DEVMODEA displayMode{};
-  BYTE displayBits = 0;  // bit 0: an 800 x 600 mode at the desktop depth; bit 1: desktop above 800 x 600
-  std::string title;
-  std::string className;
-  BYTE voiceAvailable = 0;
-  BYTE messageToSaveTitle = 0;
-  BYTE logEnabled = 0;
-  DWORD tickBase = 0;
-  DWORD inactiveTotal = 0;
-  DWORD lastIdleTime = 0;
-  FontRecord fontRecords[kLanguageCount]{};
-  DWORD voiceTestCount = 0;
-  DWORD musicArchiveKnown = 0, musicArchivePresent = 0;
-
  private:
   void ReadRegistryPath(const std::string& configPath);
   void ReadMusicType(const std::string& configPath);
   void SetStartUpVolumes();
-  bool ArchiveExists(const std::string& base) const;
   void AlignTickBase(DWORD now);
   void EndGame(const CScenarioInterpreter& interpreter);
 };
@@ -140,5 +97,3 @@ int DetectLanguage(const char* configPath);
 int SplitList(char** tokens, int maxCount, char* text);
 bool HasMmx();
 int SetCellTextMeasure(int mode);
-// The font record of the current language.
-const FontRecord* GetCurrentFontRecord();

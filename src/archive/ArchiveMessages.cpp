@@ -1,7 +1,7 @@
 #include "archive/ArchiveMessages.h"
 
-#include "app/GameApp.h"
-#include "app/ResourceIds.h"
+#include "data/AppSettings.h"
+#include "data/ResourceIds.h"
 #include "platform/api/MessageBox.h"
 
 std::string FailToOpenText(const char* name) {
@@ -13,6 +13,6 @@ std::string FailToOpenText(const char* name) {
 
 void ShowFailToOpenBox(const char* name) {
   // The framework's box, captioned with the application's name.
-  const char* caption = g_gameApp ? g_gameApp->title.c_str() : nullptr;
+  const char* caption = g_appSettings ? g_appSettings->title.c_str() : nullptr;
   MessageBoxA(nullptr, FailToOpenText(name).c_str(), caption, MB_ICONSTOP);
 }

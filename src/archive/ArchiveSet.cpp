@@ -1,7 +1,7 @@
 #include "archive/ArchiveSet.h"
 
-#include "app/LanguageTable.h"
 #include "archive/ArchiveMessages.h"
+#include "data/LanguageTable.h"
 #include "platform/api/Path.h"
 
 namespace {

@@ -3,7 +3,7 @@
 #include <string>
 #include <vector>
 
-#include "app/LanguageTable.h"
+#include "data/LanguageTable.h"
 #include "graphics/GraphicsArchiveSet.h"
 #include "graphics/LayerManager.h"
 #include "platform/api/WinApp.h"

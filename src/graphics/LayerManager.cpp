@@ -4,14 +4,14 @@
 
 #include <algorithm>
 
-#include "app/GameApp.h"
+#include "data/AppSettings.h"
 #include "graphics/GraphicsArchiveSet.h"
 #include "platform/api/RectOps.h"
 #include "platform/api/Window.h"
 #include "ui/message/MessageWindowSet.h"
 
 CLayerManager::CLayerManager() {
-  mmxFlag = g_gameApp != nullptr ? g_gameApp->hasMmx : 0;
+  mmxFlag = g_appSettings != nullptr ? g_appSettings->hasMmx : 0;
   windowSet = new CMessageWindowSet;
   if (!windowSet->CreateWindows()) {
     delete windowSet;

@@ -12,6 +12,7 @@
 #include <array>
 #include <memory>
 #include <mutex>
+#include <vector>
 
 #include "graphics/CelAnimator.h"
 #include "graphics/Surface.h"
@@ -301,3 +302,9 @@ class CLayerManager {
   CGraphicsArchiveSet* graphicsSet = nullptr;  // not owned
   CCelAnimator celAnimator{*this};
 };
+
+// The 27100-byte thumbnail block of a save record: header filled, pixels drawn
+// by the screen object from its displayed layer (-1) or the given layer, zero
+// without one. An empty block is first made (zero-filled); false when it cannot
+// be had.
+bool MakeThumbnailDib(std::vector<BYTE>& block, int layer, const CLayerManager* screen);

@@ -5,7 +5,7 @@
 #include <algorithm>
 #include <cstring>
 
-#include "app/LanguageTable.h"
+#include "data/LanguageTable.h"
 #include "graphics/GraphicsHost.h"
 #include "graphics/KanaByteTable.h"
 #include "graphics/LayerManager.h"

@@ -3,9 +3,10 @@
 #include <algorithm>
 #include <array>
 #include <cstring>
+#include <new>
 
 #include "graphics/LayerManager.h"
-#include "interpreter/SystemSaveFile.h"
+#include "save/SystemSaveFile.h"
 #include "ui/message/MessageWindowSet.h"
 
 namespace {
@@ -75,4 +76,17 @@ std::unique_ptr<CSurface> CLayerManager::CaptureScreen() const {
   }
   if (windowSet != nullptr) windowSet->DrawAll(capture.get(), POINT{0, 0}, RECT{0, 0, width, height});
   return capture;
+}
+
+bool MakeThumbnailDib(std::vector<BYTE>& block, int layer, const CLayerManager* screen) {
+  if (block.size() < kThumbnailBlockSize) {
+    try {
+      block.assign(kThumbnailBlockSize, 0);
+    } catch (const std::bad_alloc&) {
+      return false;
+    }
+  }
+  FillThumbnailHeader(block);
+  if (screen != nullptr) screen->MakeThumbnail(block.data() + kThumbnailHeaderSize, layer);
+  return true;
 }

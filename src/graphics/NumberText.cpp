@@ -2,7 +2,7 @@
 
 #include <algorithm>
 
-#include "app/LanguageTable.h"
+#include "data/LanguageTable.h"
 
 namespace {
 

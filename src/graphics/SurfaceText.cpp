@@ -5,14 +5,14 @@
 #include <optional>
 #include <vector>
 
-#include "app/GameApp.h"
-#include "app/LanguageTable.h"
+#include "data/AppSettings.h"
+#include "data/LanguageTable.h"
+#include "data/ScriptCodePage.h"
 #include "graphics/Surface.h"
 #include "platform/api/PixelAccess.h"
 #include "platform/api/Raster.h"
 #include "platform/api/ScopedBitmapDC.h"
 #include "platform/api/TextOutput.h"
-#include "util/ScriptCodePage.h"
 
 namespace {
 

@@ -3,13 +3,13 @@
 // auto-advance delay or skipping ends them. A click is the release of a press
 // the detector saw itself, so the press that ended a message, still held when
 // the wait begins, never ends the wait on its own.
-#include "app/GameApp.h"
+#include "data/AppSettings.h"
 #include "interpreter/ScenarioHost.h"
 #include "interpreter/ScenarioInterpreter.h"
-#include "interpreter/SystemSaveFile.h"
 #include "platform/api/Clock.h"
 #include "platform/api/KeyState.h"
 #include "platform/api/VirtualKeys.h"
+#include "save/SystemSaveFile.h"
 #include "window/CursorManager.h"
 
 namespace {
@@ -25,7 +25,7 @@ enum ClickWaitCursor { kClickCursor = 0, kAutoCursor = 1, kSkipCursor = 2 };
 enum EdgeState : WORD { kNothingSeen = 0, kPressed = 1, kPressedWithAlt = 2 };
 
 void EnableLog() {
-  if (g_gameApp) g_gameApp->logEnabled = 1;
+  if (g_appSettings) g_appSettings->logEnabled = 1;
 }
 
 bool IsDown(int vk) { return GetAsyncKeyState(vk) < 0; }
@@ -246,7 +246,7 @@ bool CScenarioInterpreter::IsSkipOrReadSkip() const {
 }
 
 bool CScenarioInterpreter::IsVoiceOnlyDisplay() const {
-  return g_gameApp && g_gameApp->voiceOn == 1 && g_gameApp->textOn == 0;
+  return g_appSettings && g_appSettings->voiceOn == 1 && g_appSettings->textOn == 0;
 }
 
 // ---- Cursors ----------------------------------------------------------------

@@ -7,8 +7,8 @@
 #include <string>
 #include <string_view>
 
-#include "app/GameApp.h"
-#include "app/LanguageTable.h"
+#include "data/AppSettings.h"
+#include "data/LanguageTable.h"
 #include "interpreter/ScenarioHost.h"
 #include "interpreter/ScenarioInterpreter.h"
 #include "platform/api/Cursor.h"
@@ -33,7 +33,7 @@ bool StaysInProgramFolder(std::string_view name) {
 
 // What a started program is told: " /PARA x y fullScreen seOn seVolume musicOn musicVolume 0xHANDLE".
 std::string GameSettingsCommandLine(HWND window) {
-  const CGameApp* app = g_gameApp;
+  const AppSettings* app = g_appSettings;
   char line[160];
   std::snprintf(line, sizeof line, " %s %d %d %d %d %d %d %d 0x%08X", "/PARA", app ? app->windowX : 0,
                 app ? app->windowY : 0, app && app->fullScreen ? 1 : 0, app ? static_cast<int>(app->seOn) : 0,
@@ -66,7 +66,7 @@ void WaitHandlingMessages(HANDLE process) {
 int CScenarioInterpreter::OpRunProgram(DWORD) {
   char name[kNameOperandSize];
   ReadName(name);
-  const std::string path = std::string(g_gameApp ? g_gameApp->programDir.c_str() : "") + name + ".EXE";
+  const std::string path = std::string(g_appSettings ? g_appSettings->programDir.c_str() : "") + name + ".EXE";
   if (StaysInProgramFolder(name)) RunProgramAndWait(path.c_str(), nullptr);
   else ShowNotStarted(path.c_str());
   CompleteInstruction();
@@ -78,7 +78,7 @@ DWORD CScenarioInterpreter::RunProgramAndWait(const char* path, const char* argu
   std::string commandLine = arguments ? std::string(" ") + arguments : GameSettingsCommandLine(window);
   STARTUPINFOA startup;
   startup.cb = sizeof startup;
-  const bool fullScreen = g_gameApp && g_gameApp->fullScreen;
+  const bool fullScreen = g_appSettings && g_appSettings->fullScreen;
   if (fullScreen) {
     host.SetModalOpen(true);
     host.RememberMixerLevels();

@@ -7,7 +7,7 @@
 #include <string>
 #include <vector>
 
-#include "app/LanguageTable.h"
+#include "data/LanguageTable.h"
 #include "interpreter/ScenarioHost.h"
 #include "interpreter/ScenarioInterpreter.h"
 #include "interpreter/ScenarioSource.h"

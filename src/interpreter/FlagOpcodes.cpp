@@ -1,6 +1,6 @@
 // The flag opcodes: sizing the table, setting, filling and moving flags, the
 // conditional jumps on one flag and on the condition patterns.
-#include "app/LanguageTable.h"
+#include "data/LanguageTable.h"
 #include "interpreter/ScenarioInterpreter.h"
 #include "platform/api/MessageBox.h"
 

@@ -1,6 +1,6 @@
 // The opcodes that move the program counter between labels, subroutines and
 // scenarios, and the timer and plain waits.
-#include "app/LanguageTable.h"
+#include "data/LanguageTable.h"
 #include "interpreter/ScenarioInterpreter.h"
 #include "platform/api/Clock.h"
 #include "platform/api/MessageBox.h"

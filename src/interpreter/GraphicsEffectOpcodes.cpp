@@ -6,7 +6,7 @@
 #include <new>
 #include <thread>
 
-#include "app/GameApp.h"
+#include "data/AppSettings.h"
 #include "graphics/LayerManager.h"
 #include "interpreter/ScenarioHost.h"
 #include "interpreter/ScenarioInterpreter.h"
@@ -76,7 +76,7 @@ int CScenarioInterpreter::OpFade2(DWORD) {
   const BYTE red = ReadByte(), green = ReadByte(), blue = ReadByte();
   const BYTE withMusic = ReadByte();
   CLayerManager* layers = host.GetLayerManager();
-  if (withMusic != 0 && g_gameApp != nullptr && g_gameApp->musicOn != 0) {
+  if (withMusic != 0 && g_appSettings != nullptr && g_appSettings->musicOn != 0) {
     if (duration != 0 && !IsSkipping(false)) {
       host.HoldForThreadedFade();
       StartThreadedFade(static_cast<DWORD>(duration), red, green, blue);

@@ -3,12 +3,12 @@
 // main window's right-click and quick-key switches.
 #include <string>
 
-#include "app/LanguageTable.h"
+#include "data/LanguageTable.h"
 #include "graphics/LayerManager.h"
 #include "interpreter/ScenarioHost.h"
 #include "interpreter/ScenarioInterpreter.h"
-#include "interpreter/SystemSaveFile.h"
 #include "platform/api/MessageBox.h"
+#include "save/SystemSaveFile.h"
 
 namespace {
 

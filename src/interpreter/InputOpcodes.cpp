@@ -3,7 +3,7 @@
 // of the main window's click regions, and the confirmation screen's question.
 #include <array>
 
-#include "app/LanguageTable.h"
+#include "data/LanguageTable.h"
 #include "interpreter/ScenarioHost.h"
 #include "interpreter/ScenarioInterpreter.h"
 #include "platform/api/MessageBox.h"

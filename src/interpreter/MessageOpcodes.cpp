@@ -7,10 +7,10 @@
 #include <cstring>
 #include <string>
 
-#include "app/GameApp.h"
+#include "data/AppSettings.h"
 #include "interpreter/ScenarioHost.h"
 #include "interpreter/ScenarioInterpreter.h"
-#include "interpreter/SystemSaveFile.h"
+#include "save/SystemSaveFile.h"
 #include "ui/message/MessageWindowSet.h"
 
 namespace {
@@ -167,7 +167,7 @@ int CScenarioInterpreter::OpStringSlot(DWORD length) {
 int CScenarioInterpreter::OpTextSpeed(DWORD) {
   const BYTE window = ReadByte();
   const LONG on = ReadValue();
-  const int speed = on != 0 && g_gameApp ? g_gameApp->textSpeed / 4 : 0;
+  const int speed = on != 0 && g_appSettings ? g_appSettings->textSpeed / 4 : 0;
   typingDelay = on != 0 ? 1 : 0;
   if (CMessageWindowSet* set = MessageWindows()) set->SetTextSpeed(window, speed);
   return Completed();
@@ -237,7 +237,7 @@ int CScenarioInterpreter::StartMessage(DWORD length) {
 int CScenarioInterpreter::OpMessage(DWORD length) { return StartMessage(length); }
 
 int CScenarioInterpreter::OpVoiceMessage(DWORD length) {
-  if (g_gameApp && g_gameApp->voiceOn && !g_gameApp->textOn) return Completed();
+  if (g_appSettings && g_appSettings->voiceOn && !g_appSettings->textOn) return Completed();
   return StartMessage(length);
 }
 

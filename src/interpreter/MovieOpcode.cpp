@@ -3,7 +3,7 @@
 #include <string>
 
 #include "app/GameApp.h"
-#include "app/LanguageTable.h"
+#include "data/LanguageTable.h"
 #include "graphics/MoviePlayer.h"
 #include "interpreter/ScenarioHost.h"
 #include "interpreter/ScenarioInterpreter.h"

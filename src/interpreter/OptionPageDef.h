@@ -9,7 +9,7 @@
 #include <vector>
 
 #include "interpreter/OptionGroupDef.h"
-#include "interpreter/OptionValues.h"
+#include "save/OptionValues.h"
 
 struct COptionPageDef {
   static constexpr int kGroupSlots = 6;

@@ -3,7 +3,7 @@
 // of the option value table, at define time and after a load.
 #include "interpreter/OptionPageDef.h"
 #include "interpreter/ScenarioInterpreter.h"
-#include "interpreter/SystemSaveFile.h"
+#include "save/SystemSaveFile.h"
 
 namespace {
 

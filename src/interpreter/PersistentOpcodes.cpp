@@ -5,12 +5,12 @@
 #include <algorithm>
 #include <vector>
 
-#include "app/LanguageTable.h"
-#include "interpreter/LittleEndian.h"
-#include "interpreter/SaveRecord.h"
+#include "data/LanguageTable.h"
 #include "interpreter/ScenarioInterpreter.h"
-#include "interpreter/SystemSaveFile.h"
 #include "platform/api/MessageBox.h"
+#include "save/LittleEndian.h"
+#include "save/SaveRecord.h"
+#include "save/SystemSaveFile.h"
 
 namespace {
 

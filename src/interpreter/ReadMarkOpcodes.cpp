@@ -1,6 +1,6 @@
 // Read blocks and message flags: what the player has read, for skipping
 // text already seen.
-#include "app/LanguageTable.h"
+#include "data/LanguageTable.h"
 #include "interpreter/ScenarioInterpreter.h"
 
 namespace {

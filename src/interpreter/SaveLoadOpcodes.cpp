@@ -5,10 +5,10 @@
 #include <vector>
 
 #include "graphics/LayerManager.h"
-#include "interpreter/LittleEndian.h"
 #include "interpreter/ScenarioHost.h"
 #include "interpreter/ScenarioInterpreter.h"
-#include "interpreter/SystemSaveFile.h"
+#include "save/LittleEndian.h"
+#include "save/SystemSaveFile.h"
 
 namespace {
 

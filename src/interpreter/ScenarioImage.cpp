@@ -4,8 +4,8 @@
 #include <cstring>
 
 #include "interpreter/ScenarioDecipher.h"
-#include "interpreter/LittleEndian.h"
 #include "interpreter/ScenarioFormat.h"
+#include "save/LittleEndian.h"
 
 namespace {
 // Undoes the transform of bytes 8 to the end; false for a mode that is none

@@ -3,8 +3,8 @@
 #include <cstdio>
 #include <string>
 
-#include "app/LanguageTable.h"
-#include "app/ResourceIds.h"
+#include "data/LanguageTable.h"
+#include "data/ResourceIds.h"
 #include "interpreter/ScenarioHost.h"
 #include "interpreter/ScenarioSource.h"
 #include "platform/api/MessageBox.h"

@@ -9,15 +9,15 @@
 #include <string>
 #include <vector>
 
-#include "interpreter/BitArray.h"
-#include "interpreter/FlagTable.h"
 #include "interpreter/OptionPageDef.h"
-#include "interpreter/SaveRecord.h"
-#include "interpreter/ScreenShotSettings.h"
 #include "interpreter/ScenarioImage.h"
-#include "interpreter/VariableTable.h"
+#include "interpreter/ScreenShotSettings.h"
 #include "platform/api/LocalTime.h"
 #include "platform/api/WinTypes.h"
+#include "save/BitArray.h"
+#include "save/FlagTable.h"
+#include "save/SaveRecord.h"
+#include "save/VariableTable.h"
 
 class CMessageWindowSet;
 class CPopupChoiceWnd;

@@ -5,11 +5,13 @@
 #include <cstring>
 #include <vector>
 
-#include "app/LanguageTable.h"
+#include "data/LanguageTable.h"
+#include "graphics/LayerManager.h"
 #include "interpreter/ScenarioHost.h"
 #include "interpreter/ScenarioInterpreter.h"
-#include "interpreter/SystemSaveFile.h"
 #include "platform/api/MessageBox.h"
+#include "save/OptionValues.h"
+#include "save/SystemSaveFile.h"
 
 namespace {
 

@@ -3,10 +3,10 @@
 #include <cstring>
 #include <vector>
 
+#include "data/LanguageTable.h"
 #include "interpreter/ScenarioDecipher.h"
 #include "interpreter/ScenarioFormat.h"
 #include "interpreter/ScenarioHost.h"
-#include "app/LanguageTable.h"
 #include "interpreter/ScenarioInterpreter.h"
 #include "interpreter/ScenarioSource.h"
 #include "platform/api/MessageBox.h"

@@ -1,13 +1,13 @@
 // System options, state tests and system values: the switches of the
 // application that the settings pages and the message display obey, and the
 // interpreter's own modes.
-#include "app/GameApp.h"
-#include "app/LanguageTable.h"
+#include "data/AppSettings.h"
+#include "data/LanguageTable.h"
 #include "interpreter/ScenarioHost.h"
 #include "interpreter/ScenarioInterpreter.h"
-#include "interpreter/SystemSaveFile.h"
 #include "platform/api/KeyState.h"
 #include "platform/api/VirtualKeys.h"
+#include "save/SystemSaveFile.h"
 
 namespace {
 
@@ -28,7 +28,7 @@ BYTE OptionLimit(LONG option) {
 }
 
 // 0 text or voice, 1 text and voice as radio choices, 2 fixed.
-void SetMessageMode(CGameApp& app, BYTE value, bool sound) {
+void SetMessageMode(AppSettings& app, BYTE value, bool sound) {
   switch (value) {
     case 0:
       app.textRadioAllowed = app.voiceRadioAllowed = app.textVoiceRadioAllowed = 1;
@@ -52,7 +52,7 @@ void SetMessageMode(CGameApp& app, BYTE value, bool sound) {
 }
 
 // 0 voice only, 1 text only, 2 text and voice; fixed in message mode 2.
-void SetMessageDisplay(CGameApp& app, BYTE value, bool sound) {
+void SetMessageDisplay(AppSettings& app, BYTE value, bool sound) {
   if (app.messageMode == 2) return;
   if (value == 0 && sound) {
     app.textOn = 0;
@@ -66,7 +66,7 @@ void SetMessageDisplay(CGameApp& app, BYTE value, bool sound) {
   app.voiceOn = sound && (app.voiceRadioAllowed || app.textVoiceRadioAllowed);
 }
 
-void ApplyApplicationOption(CGameApp& app, LONG option, BYTE value, bool sound) {
+void ApplyApplicationOption(AppSettings& app, LONG option, BYTE value, bool sound) {
   const bool on = value == 0;  // options 2 to 7 allow a control with 0
   switch (option) {
     case 0: SetMessageMode(app, value, sound); break;
@@ -92,7 +92,7 @@ void ApplyApplicationOption(CGameApp& app, LONG option, BYTE value, bool sound) 
 // A switch that option `what` sets to "not value".
 bool IsNot(DWORD field, BYTE value) { return field == (value == 0 ? 1u : 0u); }
 
-bool TestApplicationState(const CGameApp& app, BYTE what, BYTE value) {
+bool TestApplicationState(const AppSettings& app, BYTE what, BYTE value) {
   switch (what) {
     case 0: return app.messageMode == value;
     case 1:
@@ -136,7 +136,7 @@ void CScenarioInterpreter::ApplySystemOption(LONG option, BYTE value) {
     case 14: SetReadState(value); break;
     case 15: host.SetBacklogAllowed(value != 0); break;
     default:
-      if (g_gameApp) ApplyApplicationOption(*g_gameApp, option, value, host.IsSoundAvailable());
+      if (g_appSettings) ApplyApplicationOption(*g_appSettings, option, value, host.IsSoundAvailable());
       break;
   }
 }
@@ -157,7 +157,7 @@ bool CScenarioInterpreter::TestSystemState(BYTE what, BYTE value) {
     case 13: return host.GetMessageWindowState() == (value == 0 ? kMessageWindowsPutAway : kMessageWindowsVisible);
     case 14: return GetReadState() == value;
     case 15: return host.IsBacklogAllowed() == (value != 0);
-    default: return g_gameApp && TestApplicationState(*g_gameApp, what, value);
+    default: return g_appSettings && TestApplicationState(*g_appSettings, what, value);
   }
 }
 

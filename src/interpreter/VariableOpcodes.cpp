@@ -2,7 +2,7 @@
 // expression, filling and moving variables, and the comparison chain.
 #include <algorithm>
 
-#include "app/LanguageTable.h"
+#include "data/LanguageTable.h"
 #include "interpreter/ScenarioInterpreter.h"
 
 namespace {

@@ -1,6 +1,6 @@
 #include "propsheets/FolderDialog.h"
 
-#include "app/ResourceIds.h"
+#include "data/ResourceIds.h"
 #include "platform/api/CodePage.h"
 #include "platform/api/Path.h"
 #include "propsheets/SheetTemplates.h"

@@ -5,10 +5,8 @@
 #include <cstring>
 #include <string>
 
-#include "app/LanguageTable.h"
-#include "interpreter/FlagTable.h"
+#include "data/LanguageTable.h"
 #include "interpreter/ScenarioInterpreter.h"
-#include "interpreter/VariableTable.h"
 #include "platform/api/GdiBitmap.h"
 #include "platform/api/Raster.h"
 #include "platform/api/TextOutput.h"
@@ -16,6 +14,8 @@
 #include "propsheets/PageFont.h"
 #include "propsheets/PropSheetHost.h"
 #include "propsheets/SaveTimeText.h"
+#include "save/FlagTable.h"
+#include "save/VariableTable.h"
 
 namespace {
 

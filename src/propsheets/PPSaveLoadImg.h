@@ -7,11 +7,11 @@
 #include <array>
 #include <vector>
 
-#include "interpreter/SaveRecord.h"
-#include "interpreter/SystemSaveFile.h"
 #include "platform/api/GdiFont.h"
 #include "platform/api/LocalTime.h"
 #include "platform/api/PropertySheet.h"
+#include "save/SaveRecord.h"
+#include "save/SystemSaveFile.h"
 
 class CPPSaveLoadImg : public CPropertyPage {
  public:

@@ -3,7 +3,7 @@
 #include <cstring>
 
 #include "app/GameApp.h"
-#include "app/LanguageTable.h"
+#include "data/LanguageTable.h"
 
 namespace {
 constexpr BYTE kFixedPitch = 1;

@@ -4,8 +4,8 @@
 #include <cstring>
 #include <vector>
 
-#include "app/LanguageTable.h"
-#include "app/ResourceIds.h"
+#include "data/LanguageTable.h"
+#include "data/ResourceIds.h"
 #include "graphics/GraphicsArchiveSet.h"
 #include "platform/api/Desktop.h"
 #include "platform/api/File.h"

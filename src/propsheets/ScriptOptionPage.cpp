@@ -2,14 +2,14 @@
 
 #include <algorithm>
 
-#include "app/ResourceIds.h"
+#include "data/ResourceIds.h"
 #include "interpreter/OptionPageDef.h"
 #include "interpreter/ScenarioInterpreter.h"
-#include "interpreter/SystemSaveFile.h"
-#include "interpreter/VariableTable.h"
 #include "propsheets/PageFont.h"
 #include "propsheets/PropSheetHost.h"
 #include "propsheets/SheetTemplates.h"
+#include "save/SystemSaveFile.h"
+#include "save/VariableTable.h"
 
 namespace {
 

@@ -6,8 +6,8 @@
 #include <string>
 #include <vector>
 
-#include "app/LanguageTable.h"
-#include "app/ResourceIds.h"
+#include "data/LanguageTable.h"
+#include "data/ResourceIds.h"
 #include "platform/api/CodePage.h"
 #include "platform/api/DialogTemplate.h"
 

@@ -6,8 +6,8 @@
 #include <string>
 
 #include "app/GameApp.h"
-#include "app/LanguageTable.h"
 #include "archive/ArchiveSet.h"
+#include "data/LanguageTable.h"
 #include "graphics/LayerManager.h"
 #include "interpreter/ScenarioInterpreter.h"
 #include "platform/api/Random.h"

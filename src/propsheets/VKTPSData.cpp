@@ -1,7 +1,7 @@
 #include "propsheets/VKTPSData.h"
 
-#include "app/LanguageTable.h"
-#include "app/ResourceIds.h"
+#include "data/LanguageTable.h"
+#include "data/ResourceIds.h"
 #include "propsheets/SheetTemplates.h"
 
 CVKTPSData::CVKTPSData(void* parent) : CPropertySheet(g_languageTable.propertySheetCaption, parent, 0) {

@@ -1,6 +1,6 @@
 #include "propsheets/VKTPropertySheetSystem.h"
 
-#include "app/ResourceIds.h"
+#include "data/ResourceIds.h"
 #include "propsheets/SheetTemplates.h"
 
 CVKTPropertySheetSystem::CVKTPropertySheetSystem() {

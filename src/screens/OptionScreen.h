@@ -8,7 +8,7 @@
 
 #include <initializer_list>
 
-#include "interpreter/SystemSaveFile.h"
+#include "save/SystemSaveFile.h"
 #include "screens/SystemScreen.h"
 #include "ui/panel/PanelRecords.h"
 

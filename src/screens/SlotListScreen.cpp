@@ -4,8 +4,8 @@
 #include <cstring>
 #include <string>
 
-#include "app/LanguageTable.h"
-#include "interpreter/SystemSaveFile.h"
+#include "data/LanguageTable.h"
+#include "save/SystemSaveFile.h"
 
 namespace {
 

@@ -2,7 +2,7 @@
 
 #include <algorithm>
 
-#include "interpreter/SystemSaveFile.h"
+#include "save/SystemSaveFile.h"
 #include "screens/ScreenHost.h"
 
 CSystemScreenManager* CSystemScreen::Manager() { return ScreenHost().GetScreenManager(); }

@@ -2,7 +2,7 @@
 
 #include <algorithm>
 
-#include "app/GameApp.h"
+#include "data/AppSettings.h"
 #include "platform/api/Clock.h"
 #include "platform/api/MidiOutput.h"
 
@@ -15,7 +15,7 @@ constexpr DWORD kComponentTypes[CMixerVolume::kLineCount] = {
 // The mixer driver is given time to apply a change.
 constexpr DWORD kSettleMs = 20;
 
-BYTE MusicPercent() { return g_gameApp ? g_gameApp->musicPercent : 100; }
+BYTE MusicPercent() { return g_appSettings ? g_appSettings->musicPercent : 100; }
 
 // One unsigned value of one channel of the control: how every access is made.
 MIXERCONTROLDETAILS DetailsOf(DWORD controlId, DWORD multipleItems, MIXERCONTROLDETAILS_UNSIGNED* value) {

@@ -3,7 +3,7 @@
 #include <algorithm>
 #include <cstring>
 
-#include "app/GameApp.h"
+#include "data/AppSettings.h"
 #include "platform/api/AudioCompression.h"
 #include "platform/api/Clock.h"
 #include "sound/AttenuationTable.h"
@@ -46,7 +46,7 @@ struct CategorySettings {
 };
 
 CategorySettings CategoryOf(int slot) {
-  const CGameApp* app = g_gameApp;
+  const AppSettings* app = g_appSettings;
   if (!app) return {};
   if (slot == CSoundManager::kVoiceSlot) return {app->voicePercent, app->voiceVolume};
   if (slot == CSoundManager::kMusicSlot) return {app->musicPercent, app->musicVolume};

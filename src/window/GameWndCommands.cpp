@@ -5,20 +5,20 @@
 #include <string>
 
 #include "app/GameApp.h"
-#include "app/LanguageTable.h"
+#include "data/LanguageTable.h"
 #include "interpreter/ScenarioInterpreter.h"
 #include "platform/api/Clock.h"
 #include "platform/api/KeyState.h"
 #include "platform/api/MediaControl.h"
 #include "platform/api/MessageBox.h"
+#include "platform/api/Path.h"
 #include "platform/api/ThreadPriority.h"
 #include "platform/api/VirtualKeys.h"
 #include "platform/api/WinApp.h"
 #include "platform/api/Window.h"
 #include "sound/SoundManager.h"
-#include "window/CursorManager.h"
-#include "platform/api/Path.h"
 #include "util/FileUtilities.h"
+#include "window/CursorManager.h"
 #include "window/GameWnd.h"
 #include "window/MessageFilter.h"
 

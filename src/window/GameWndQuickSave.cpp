@@ -5,10 +5,10 @@
 #include <tuple>
 
 #include "graphics/Surface.h"
-#include "interpreter/SaveRecord.h"
 #include "interpreter/ScenarioInterpreter.h"
-#include "interpreter/SystemSaveFile.h"
 #include "platform/api/Clock.h"
+#include "save/SaveRecord.h"
+#include "save/SystemSaveFile.h"
 #include "window/GameWnd.h"
 
 namespace {

@@ -2,13 +2,13 @@
 // them: each is built just before it runs, modally, and deleted after.
 #include <memory>
 
-#include "app/LanguageTable.h"
+#include "data/LanguageTable.h"
 #include "interpreter/OptionPageDef.h"
 #include "interpreter/ScenarioInterpreter.h"
 #include "interpreter/ScreenShotSettings.h"
 #include "propsheets/ScreenSaveDialog.h"
-#include "propsheets/VKTPSData.h"
 #include "propsheets/VKTPropertySheetSystem.h"
+#include "propsheets/VKTPSData.h"
 #include "window/GameWnd.h"
 #include "window/MainWindowPropSheetHost.h"
 

@@ -5,7 +5,7 @@
 #include <string>
 
 #include "app/GameApp.h"
-#include "app/LanguageTable.h"
+#include "data/LanguageTable.h"
 #include "interpreter/ScenarioInterpreter.h"
 #include "platform/api/MessageBox.h"
 #include "sound/AudioSystem.h"

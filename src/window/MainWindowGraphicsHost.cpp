@@ -1,7 +1,7 @@
 #include "window/MainWindowGraphicsHost.h"
 
 #include "interpreter/ScenarioInterpreter.h"
-#include "interpreter/VariableTable.h"
+#include "save/VariableTable.h"
 #include "ui/message/PopupMessageWnd.h"
 #include "window/GameWnd.h"
 

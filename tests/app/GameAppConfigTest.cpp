@@ -1,7 +1,7 @@
 #include <cstring>
 
 #include "app/GameAppFixture.h"
-#include "app/ResourceIds.h"
+#include "data/ResourceIds.h"
 #include "platform/api/MidiOutput.h"
 #include "platform/api/Path.h"
 #include "platform/api/SystemMixer.h"

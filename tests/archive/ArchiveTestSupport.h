@@ -8,9 +8,9 @@
 #include <string>
 #include <vector>
 
-#include "app/LanguageTable.h"
-#include "app/ResourceIds.h"
 #include "archive/ArchiveLayout.h"
+#include "data/LanguageTable.h"
+#include "data/ResourceIds.h"
 #include "lib/ArchiveWriter.h"
 #include "platform/headless/HeadlessPlatform.h"
 #include "support/TempFolder.h"

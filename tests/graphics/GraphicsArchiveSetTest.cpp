@@ -4,7 +4,7 @@
 #include <string>
 #include <unistd.h>
 
-#include "app/LanguageTable.h"
+#include "data/LanguageTable.h"
 #include "graphics/GraphicsArchiveSet.h"
 #include "lib/PictureFiles.h"
 #include "lib/RawImageWriter.h"

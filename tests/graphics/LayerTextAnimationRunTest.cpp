@@ -10,8 +10,8 @@
 #include <string>
 #include <vector>
 
-#include "app/LanguageTable.h"
 #include "archive/ArchiveLayout.h"
+#include "data/LanguageTable.h"
 #include "graphics/Surface.h"
 #include "graphics/SurfaceText.h"
 #include "lib/ArchiveWriter.h"

@@ -7,7 +7,7 @@
 #include <sstream>
 #include <string>
 
-#include "app/LanguageTable.h"
+#include "data/LanguageTable.h"
 #include "graphics/Surface.h"
 #include "graphics/SurfaceText.h"
 #include "lib/PictureFiles.h"

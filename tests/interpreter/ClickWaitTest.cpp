@@ -6,8 +6,8 @@
 
 #include "app/GameApp.h"
 #include "interpreter/InputRig.h"
-#include "interpreter/SystemSaveFile.h"
 #include "platform/api/ProgramFolder.h"
+#include "save/SystemSaveFile.h"
 #include "support/TempFolder.h"
 
 namespace {

@@ -4,8 +4,8 @@
 
 #include <string>
 
-#include "interpreter/SystemSaveFile.h"
 #include "lib/savefile/SaveFileImage.h"
+#include "save/SystemSaveFile.h"
 #include "support/ScenarioRig.h"
 #include "support/TempFolder.h"
 

@@ -7,9 +7,9 @@
 
 #include "archive/ArchiveSet.h"
 #include "graphics/effects/EffectHost.h"
-#include "interpreter/SystemSaveFile.h"
 #include "lib/ArchiveWriter.h"
 #include "lib/PictureFiles.h"
+#include "save/SystemSaveFile.h"
 #include "support/LayerRig.h"
 #include "support/ScenarioRig.h"
 

@@ -5,7 +5,7 @@
 
 #include <array>
 
-#include "interpreter/SystemSaveFile.h"
+#include "save/SystemSaveFile.h"
 #include "support/LayerRig.h"
 #include "support/ScenarioRig.h"
 

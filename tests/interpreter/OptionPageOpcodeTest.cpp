@@ -6,7 +6,7 @@
 #include <cstring>
 #include <string>
 
-#include "interpreter/SystemSaveFile.h"
+#include "save/SystemSaveFile.h"
 #include "support/SaveFileFolder.h"
 #include "support/ScenarioRig.h"
 

@@ -10,8 +10,8 @@
 #include <string>
 #include <vector>
 
-#include "interpreter/FlagTable.h"
-#include "interpreter/VariableTable.h"
+#include "save/FlagTable.h"
+#include "save/VariableTable.h"
 #include "support/SaveFileFolder.h"
 #include "support/ScenarioRig.h"
 

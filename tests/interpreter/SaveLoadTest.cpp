@@ -6,8 +6,8 @@
 #include <cstring>
 #include <string>
 
-#include "interpreter/SystemSaveFile.h"
 #include "lib/savefile/SaveFileImage.h"
+#include "save/SystemSaveFile.h"
 #include "support/SaveFileFolder.h"
 #include "support/ScenarioRig.h"
 #include "support/TempFolder.h"

@@ -5,9 +5,9 @@
 #include <vector>
 
 #include "interpreter/ScenarioDecipher.h"
-#include "interpreter/LittleEndian.h"
 #include "interpreter/ScenarioImage.h"
 #include "lib/scenario/ScenarioBuilder.h"
+#include "save/LittleEndian.h"
 
 namespace {
 const std::vector<BYTE> kCode = {4, 4, 1, 0, 0, 2, 0xFF, 0x80, 0x7F, 0x01};

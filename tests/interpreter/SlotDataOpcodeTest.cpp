@@ -6,8 +6,8 @@
 
 #include <string>
 
-#include "interpreter/FlagTable.h"
-#include "interpreter/VariableTable.h"
+#include "save/FlagTable.h"
+#include "save/VariableTable.h"
 #include "support/LayerRig.h"
 #include "support/SaveFileFolder.h"
 #include "support/ScenarioRig.h"

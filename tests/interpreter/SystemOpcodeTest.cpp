@@ -8,11 +8,11 @@
 #include <string>
 
 #include "app/GameApp.h"
-#include "interpreter/SystemSaveFile.h"
 #include "platform/api/CodePage.h"
 #include "platform/api/KeyState.h"
 #include "platform/api/ProgramFolder.h"
 #include "platform/api/VirtualKeys.h"
+#include "save/SystemSaveFile.h"
 #include "support/ScenarioRig.h"
 #include "support/TempFolder.h"
 

@@ -6,11 +6,11 @@
 #include <vector>
 
 #include "interpreter/ScenarioInterpreter.h"
-#include "interpreter/SystemSaveFile.h"
-#include "interpreter/VariableTable.h"
 #include "platform/api/Clock.h"
 #include "platform/headless/EventScript.h"
 #include "propsheets/SystemSettingsPage.h"
+#include "save/SystemSaveFile.h"
+#include "save/VariableTable.h"
 #include "sound/SoundManager.h"
 #include "support/ScriptedPresenter.h"
 #include "window/GameWndFixture.h"

@@ -1,7 +1,7 @@
 #include "screens/InfoPageScreen.h"
 
-#include "interpreter/FlagTable.h"
 #include "interpreter/ScenarioInterpreter.h"
+#include "save/FlagTable.h"
 #include "screens/ScreenFixture.h"
 #include "support/ScenarioRig.h"
 

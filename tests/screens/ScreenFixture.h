@@ -11,11 +11,11 @@
 #include <vector>
 
 #include "graphics/Surface.h"
-#include "interpreter/SystemSaveFile.h"
 #include "lib/RawImageWriter.h"
 #include "lib/TagHeadedWriter.h"
 #include "platform/api/VirtualKeys.h"
 #include "platform/api/WindowMessages.h"
+#include "save/SystemSaveFile.h"
 #include "screens/ScreenHost.h"
 #include "screens/SystemScreenManager.h"
 #include "ui/panel/PanelFixture.h"

@@ -11,10 +11,10 @@
 #include <string>
 #include <vector>
 
-#include "app/LanguageTable.h"
-#include "app/ResourceIds.h"
-#include "graphics/LayerManager.h"
+#include "data/LanguageTable.h"
+#include "data/ResourceIds.h"
 #include "graphics/effects/EffectHost.h"
+#include "graphics/LayerManager.h"
 #include "platform/api/Clock.h"
 #include "platform/api/ScreenFrame.h"
 #include "platform/api/Window.h"

@@ -5,7 +5,7 @@
 
 #include "graphics/GraphicsHost.h"
 #include "interpreter/ScenarioInterpreter.h"
-#include "interpreter/VariableTable.h"
+#include "save/VariableTable.h"
 
 class CInterpreterGraphicsHost : public CGraphicsHost {
  public:

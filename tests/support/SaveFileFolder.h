@@ -8,8 +8,8 @@
 #include <string>
 #include <vector>
 
-#include "interpreter/SystemSaveFile.h"
 #include "lib/savefile/SaveFileImage.h"
+#include "save/SystemSaveFile.h"
 #include "support/TempFolder.h"
 
 // The SYSTEMTIME of a record as it lies in the file's bytes at `offset`.

@@ -10,8 +10,8 @@
 #include <string>
 #include <vector>
 
-#include "app/LanguageTable.h"
-#include "app/ResourceIds.h"
+#include "data/LanguageTable.h"
+#include "data/ResourceIds.h"
 #include "interpreter/ScenarioHost.h"
 #include "interpreter/ScenarioInterpreter.h"
 #include "interpreter/ScenarioSource.h"

@@ -7,10 +7,10 @@
 #include <vector>
 
 #include "graphics/Surface.h"
-#include "interpreter/FlagTable.h"
-#include "interpreter/VariableTable.h"
 #include "platform/api/KeyState.h"
 #include "platform/api/VirtualKeys.h"
+#include "save/FlagTable.h"
+#include "save/VariableTable.h"
 
 namespace {
 

@@ -5,7 +5,6 @@
 
 #include "archive/ArchiveLayout.h"
 #include "interpreter/ScenarioInterpreter.h"
-#include "interpreter/SystemSaveFile.h"
 #include "lib/ArchiveWriter.h"
 #include "lib/scenario/ScenarioAssembler.h"
 #include "platform/api/InputEvents.h"
@@ -15,6 +14,7 @@
 #include "platform/api/ThreadPriority.h"
 #include "platform/api/VirtualKeys.h"
 #include "platform/headless/EventScript.h"
+#include "save/SystemSaveFile.h"
 #include "support/SaveFileFolder.h"
 #include "window/GameWndFixture.h"
 #include "window/MessageFilter.h"

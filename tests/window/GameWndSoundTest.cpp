@@ -3,7 +3,7 @@
 // has ended, and the music stopped when the window goes.
 #include <vector>
 
-#include "app/LanguageTable.h"
+#include "data/LanguageTable.h"
 #include "interpreter/ScenarioInterpreter.h"
 #include "platform/api/Clock.h"
 #include "platform/api/MessageBox.h"

@@ -3,10 +3,10 @@
 
 #include "archive/ArchiveSet.h"
 #include "graphics/GraphicsArchiveSet.h"
-#include "interpreter/SystemSaveFile.h"
 #include "platform/api/Clock.h"
 #include "platform/api/MessageBox.h"
 #include "platform/api/WinApp.h"
+#include "save/SystemSaveFile.h"
 #include "window/GameStartUp.h"
 #include "window/GameWndFixture.h"
 

@@ -6,11 +6,11 @@
 #include <new>
 #include <string>
 
-#include "app/LanguageTable.h"
-#include "graphics/LayerManager.h"
+#include "data/LanguageTable.h"
 #include "graphics/effects/EffectHost.h"
 #include "graphics/effects/LevelFrames.h"
 #include "graphics/effects/PictureBuffer.h"
+#include "graphics/LayerManager.h"
 #include "platform/api/LastError.h"
 #include "platform/api/MessageBox.h"
 #include "platform/api/Raster.h"

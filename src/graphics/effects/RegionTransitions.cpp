@@ -5,12 +5,12 @@
 #include <memory>
 #include <vector>
 
-#include "app/LanguageTable.h"
-#include "graphics/LayerManager.h"
-#include "graphics/effects/LevelFrames.h"
-#include "graphics/effects/PictureBuffer.h"
+#include "data/LanguageTable.h"
 #include "graphics/effects/EffectClock.h"
 #include "graphics/effects/EffectHost.h"
+#include "graphics/effects/LevelFrames.h"
+#include "graphics/effects/PictureBuffer.h"
+#include "graphics/LayerManager.h"
 #include "platform/api/MessageBox.h"
 #include "platform/api/Raster.h"
 #include "platform/api/ScopedBitmapDC.h"

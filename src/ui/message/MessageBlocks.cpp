@@ -3,9 +3,9 @@
 // unfinished line waits.
 #include <cstring>
 
-#include "app/LanguageTable.h"
-#include "interpreter/LittleEndian.h"
+#include "data/LanguageTable.h"
 #include "interpreter/ScenarioInterpreter.h"
+#include "save/LittleEndian.h"
 #include "ui/message/MessageGlyphs.h"
 #include "ui/message/MessageWindow.h"
 #include "ui/message/MessageWindowHost.h"

@@ -3,11 +3,11 @@
 #include <algorithm>
 #include <cstring>
 
-#include "app/LanguageTable.h"
-#include "interpreter/FlagTable.h"
-#include "interpreter/LittleEndian.h"
+#include "data/LanguageTable.h"
 #include "interpreter/ScenarioInterpreter.h"
-#include "interpreter/VariableTable.h"
+#include "save/FlagTable.h"
+#include "save/LittleEndian.h"
+#include "save/VariableTable.h"
 #include "ui/message/MessageWindow.h"
 #include "ui/message/MessageWindowHost.h"
 

@@ -3,7 +3,7 @@
 #include <algorithm>
 #include <cstdio>
 
-#include "app/LanguageTable.h"
+#include "data/LanguageTable.h"
 #include "platform/api/CodePage.h"
 
 namespace message_log {

@@ -3,7 +3,7 @@
 #include <algorithm>
 #include <cstring>
 
-#include "app/LanguageTable.h"
+#include "data/LanguageTable.h"
 #include "graphics/Surface.h"
 #include "platform/api/GdiObject.h"
 #include "platform/api/VirtualKeys.h"

@@ -4,7 +4,7 @@
 #include <cstdlib>
 
 #include "interpreter/ScenarioInterpreter.h"
-#include "interpreter/SystemSaveFile.h"
+#include "save/SystemSaveFile.h"
 #include "ui/message/MessageWindow.h"
 #include "ui/message/MessageWindowHost.h"
 

@@ -4,7 +4,7 @@
 #include <algorithm>
 #include <cstring>
 
-#include "app/LanguageTable.h"
+#include "data/LanguageTable.h"
 #include "graphics/Surface.h"
 #include "graphics/SurfaceText.h"
 #include "interpreter/ScenarioInterpreter.h"

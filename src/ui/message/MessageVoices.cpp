@@ -2,7 +2,7 @@
 // character, and the characters' voice switches in the settings block.
 #include <cstring>
 
-#include "interpreter/SystemSaveFile.h"
+#include "save/SystemSaveFile.h"
 #include "ui/message/MessageWindow.h"
 #include "ui/message/MessageWindowHost.h"
 

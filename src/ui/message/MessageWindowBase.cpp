@@ -3,8 +3,8 @@
 #include <algorithm>
 #include <cstring>
 
-#include "app/GameApp.h"
-#include "app/LanguageTable.h"
+#include "data/AppSettings.h"
+#include "data/LanguageTable.h"
 #include "graphics/GraphicsArchiveSet.h"
 #include "graphics/Surface.h"
 #include "graphics/SurfaceText.h"

@@ -4,7 +4,7 @@
 
 #include "graphics/Surface.h"
 #include "interpreter/ScenarioInterpreter.h"
-#include "interpreter/SystemSaveFile.h"
+#include "save/SystemSaveFile.h"
 #include "ui/message/MessageWindowHost.h"
 #include "ui/panel/PanelHost.h"
 

@@ -1,6 +1,6 @@
 #include "ui/message/MessageWindowHost.h"
 
-#include "app/GameApp.h"
+#include "data/AppSettings.h"
 #include "platform/api/Clock.h"
 #include "platform/api/Window.h"
 #include "ui/message/MainWindowMessageHost.h"
@@ -32,7 +32,7 @@ POINT CMessageWindowHost::ClientToScreenPoint(POINT client) { return client; }
 
 MessageSwitches CMessageWindowHost::Switches() {
   MessageSwitches switches;
-  if (const CGameApp* app = g_gameApp) {
+  if (const AppSettings* app = g_appSettings) {
     switches.textSpeed = app->textSpeed;
     switches.logEnabled = app->logEnabled != 0;
     switches.messageToSaveTitle = app->messageToSaveTitle != 0;

@@ -2,7 +2,7 @@
 
 #include <algorithm>
 
-#include "app/LanguageTable.h"
+#include "data/LanguageTable.h"
 #include "graphics/GraphicsArchiveSet.h"
 #include "graphics/SurfaceText.h"
 #include "platform/api/GdiObject.h"

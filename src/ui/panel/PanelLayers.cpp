@@ -6,11 +6,11 @@
 #include <string>
 #include <vector>
 
-#include "app/LanguageTable.h"
+#include "data/LanguageTable.h"
 #include "graphics/GraphicsArchiveSet.h"
 #include "graphics/Surface.h"
-#include "interpreter/SystemSaveFile.h"
 #include "platform/api/MessageBox.h"
+#include "save/SystemSaveFile.h"
 #include "ui/panel/PanelHost.h"
 #include "ui/panel/UiPanel.h"
 

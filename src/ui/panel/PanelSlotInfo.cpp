@@ -2,9 +2,9 @@
 // save-info text (the title and the message excerpt).
 #include <cstring>
 
-#include "interpreter/SaveRecord.h"
 #include "interpreter/ScenarioInterpreter.h"
-#include "interpreter/SystemSaveFile.h"
+#include "save/SaveRecord.h"
+#include "save/SystemSaveFile.h"
 #include "ui/panel/PanelHost.h"
 #include "ui/panel/UiPanel.h"
 

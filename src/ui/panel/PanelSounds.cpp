@@ -4,9 +4,9 @@
 #include <cstring>
 #include <string>
 
-#include "app/GameApp.h"
-#include "app/LanguageTable.h"
 #include "archive/ArchiveSet.h"
+#include "data/AppSettings.h"
+#include "data/LanguageTable.h"
 #include "platform/api/Clock.h"
 #include "platform/api/MessageBox.h"
 #include "platform/api/WinApp.h"
@@ -22,10 +22,10 @@ constexpr int kVoiceTestSlot = 40;
 constexpr int kLastSeSlot = 31;
 constexpr int kMusicMixerLine = 2;
 
-bool IsSeMuted() { return g_gameApp && g_gameApp->seOn == 0; }
-bool IsVoiceMuted() { return g_gameApp && g_gameApp->voiceOn == 0; }
-BYTE UserSeLevel() { return g_gameApp ? g_gameApp->seVolume : 0; }
-BYTE UserVoiceLevel() { return g_gameApp ? g_gameApp->voiceVolume : 0; }
+bool IsSeMuted() { return g_appSettings && g_appSettings->seOn == 0; }
+bool IsVoiceMuted() { return g_appSettings && g_appSettings->voiceOn == 0; }
+BYTE UserSeLevel() { return g_appSettings ? g_appSettings->seVolume : 0; }
+BYTE UserVoiceLevel() { return g_appSettings ? g_appSettings->voiceVolume : 0; }
 
 BYTE LevelOr(int level, BYTE userLevel) { return level == -1 ? userLevel : static_cast<BYTE>(level); }
 
@@ -63,7 +63,7 @@ bool PlaySeOnSlot(const char* name, bool respectMute, int level, int slot, const
 // One of the numbered samples "<base>1" to "<base>n", starting at a number
 // picked from the clock, or else the base name itself.
 bool FindVoiceSample(CArchiveSet& set, const char* baseName) {
-  const DWORD count = g_gameApp ? g_gameApp->voiceTestCount : 0;
+  const DWORD count = g_appSettings ? g_appSettings->voiceTestCount : 0;
   if (count > 0) {
     const DWORD start = (timeGetTime() + 1) % count + 1;
     for (DWORD k = 0; k < count; ++k) {

@@ -10,16 +10,16 @@
 #include <string>
 #include <vector>
 
-#include "app/LanguageTable.h"
+#include "data/LanguageTable.h"
 #include "graphics/GraphicsArchiveSet.h"
 #include "graphics/KanaByteTable.h"
 #include "graphics/Surface.h"
-#include "interpreter/SystemSaveFile.h"
 #include "lib/ArchiveWriter.h"
 #include "lib/Picture.h"
 #include "lib/RawImageWriter.h"
 #include "lib/TagHeadedWriter.h"
 #include "platform/api/WindowMessages.h"
+#include "save/SystemSaveFile.h"
 #include "support/ScenarioRig.h"
 #include "support/TempFolder.h"
 #include "ui/message/MessageWindow.h"

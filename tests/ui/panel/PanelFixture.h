@@ -12,9 +12,9 @@
 #include <vector>
 
 #include "app/GameApp.h"
-#include "app/LanguageTable.h"
-#include "app/ResourceIds.h"
 #include "archive/ArchiveFile.h"
+#include "data/LanguageTable.h"
+#include "data/ResourceIds.h"
 #include "graphics/GraphicsArchiveSet.h"
 #include "graphics/Surface.h"
 #include "platform/api/ProgramFolder.h"

@@ -1,7 +1,7 @@
 #include <string_view>
 
-#include "interpreter/SystemSaveFile.h"
 #include "lib/TagHeadedWriter.h"
+#include "save/SystemSaveFile.h"
 #include "ui/panel/PanelFixture.h"
 
 namespace {

@@ -4,7 +4,7 @@
 #include <memory>
 #include <vector>
 
-#include "interpreter/SaveRecord.h"
+#include "save/SaveRecord.h"
 #include "support/ScenarioRig.h"
 #include "ui/panel/PanelHost.h"
 #include "ui/panel/UiPanel.h"

@@ -9,8 +9,8 @@
 #include <span>
 #include <vector>
 
-#include "interpreter/ByteRange.h"
 #include "platform/api/WinTypes.h"
+#include "save/ByteRange.h"
 
 class CFlagTable {
  public:

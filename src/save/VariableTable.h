@@ -5,8 +5,8 @@
 #include <span>
 #include <vector>
 
-#include "interpreter/ByteRange.h"
 #include "platform/api/WinTypes.h"
+#include "save/ByteRange.h"
 
 class CVariableTable {
  public:

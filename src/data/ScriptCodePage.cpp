@@ -1,6 +1,6 @@
-#include "util/ScriptCodePage.h"
+#include "data/ScriptCodePage.h"
 
-#include "app/LanguageTable.h"
+#include "data/LanguageTable.h"
 #include "platform/api/CodePage.h"
 
 namespace {

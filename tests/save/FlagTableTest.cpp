@@ -3,7 +3,7 @@
 #include <algorithm>
 #include <vector>
 
-#include "interpreter/FlagTable.h"
+#include "save/FlagTable.h"
 
 namespace {
 

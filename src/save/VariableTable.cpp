@@ -1,10 +1,10 @@
-#include "interpreter/VariableTable.h"
+#include "save/VariableTable.h"
 
 #include <algorithm>
 #include <new>
 
-#include "interpreter/LittleEndian.h"
 #include "platform/api/Random.h"
+#include "save/LittleEndian.h"
 
 namespace {
 

@@ -13,7 +13,6 @@
 #include "platform/api/WinTypes.h"
 
 class CFlagTable;
-class CLayerManager;
 class CVariableTable;
 
 constexpr std::size_t kSaveTimeSize = 16;
@@ -39,10 +38,6 @@ std::size_t SaveRecordSize(std::size_t flagBytes, std::size_t variableCount);
 void PutSystemTime(std::span<BYTE> out, const SYSTEMTIME& time);
 SYSTEMTIME ReadSystemTime(std::span<const BYTE> in);
 
-// The 27100-byte thumbnail block: header filled, pixels drawn by the screen
-// object from its displayed layer (-1) or the given layer, zero without one.
-// An empty block is first made (zero-filled); false when it cannot be had.
-bool MakeThumbnailDib(std::vector<BYTE>& block, int layer, const CLayerManager* screen);
 void FillThumbnailHeader(std::span<BYTE> header);
 
 std::vector<BYTE> BuildSaveRecord(const SYSTEMTIME& time, std::span<const BYTE> thumbnail, const SaveInfoText& info,

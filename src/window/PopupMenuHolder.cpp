@@ -1,7 +1,7 @@
-#include "util/PopupMenuHolder.h"
+#include "window/PopupMenuHolder.h"
 
-#include "app/LanguageTable.h"
-#include "app/ResourceIds.h"
+#include "data/LanguageTable.h"
+#include "data/ResourceIds.h"
 
 void CPopupMenuHolder::Destroy() {
   menu.reset();

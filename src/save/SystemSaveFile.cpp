@@ -1,11 +1,11 @@
-#include "interpreter/SystemSaveFile.h"
+#include "save/SystemSaveFile.h"
 
 #include <algorithm>
 #include <cstring>
 #include <limits>
 
-#include "interpreter/FlagTable.h"
-#include "interpreter/LittleEndian.h"
+#include "save/FlagTable.h"
+#include "save/LittleEndian.h"
 
 CSystemSaveFile g_systemSaveFile;
 

@@ -1,4 +1,4 @@
-#include "app/LanguageTable.h"
+#include "data/LanguageTable.h"
 
 #include <cstring>
 

@@ -1,6 +1,6 @@
 #include <gtest/gtest.h>
 
-#include "interpreter/BitArray.h"
+#include "save/BitArray.h"
 
 TEST(BitArray, SetBeyondTheEndGrowsByTheByteStep) {
   CBitArray marks;

@@ -13,11 +13,12 @@
 #include <string>
 #include <vector>
 
-#include "interpreter/FlagTable.h"
-#include "interpreter/SaveRecord.h"
-#include "interpreter/SystemSaveFile.h"
-#include "interpreter/VariableTable.h"
+#include "graphics/LayerManager.h"
 #include "lib/savefile/SaveFileImage.h"
+#include "save/FlagTable.h"
+#include "save/SaveRecord.h"
+#include "save/SystemSaveFile.h"
+#include "save/VariableTable.h"
 #include "support/TempFolder.h"
 
 namespace {

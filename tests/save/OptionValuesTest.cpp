@@ -1,8 +1,8 @@
 #include <gtest/gtest.h>
 
-#include "interpreter/OptionValues.h"
-#include "interpreter/SystemSaveFile.h"
-#include "interpreter/VariableTable.h"
+#include "save/OptionValues.h"
+#include "save/SystemSaveFile.h"
+#include "save/VariableTable.h"
 #include "support/TempFolder.h"
 
 TEST(OptionValues, EntriesOverrideTheBoundVariables) {

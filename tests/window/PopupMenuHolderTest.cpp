@@ -1,8 +1,8 @@
 #include <gtest/gtest.h>
 
-#include "app/LanguageTable.h"
-#include "app/ResourceIds.h"
-#include "util/PopupMenuHolder.h"
+#include "data/LanguageTable.h"
+#include "data/ResourceIds.h"
+#include "window/PopupMenuHolder.h"
 
 TEST(PopupMenuHolder, SkipItemsTakeTheirTextsAndChecks) {
   LoadLanguageTable(kLanguageEnglish);

@@ -2,8 +2,8 @@
 
 #include <cstring>
 
-#include "app/LanguageTable.h"
-#include "app/ResourceIds.h"
+#include "data/LanguageTable.h"
+#include "data/ResourceIds.h"
 #include "platform/api/CodePage.h"
 
 namespace {

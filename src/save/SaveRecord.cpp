@@ -1,12 +1,11 @@
-#include "interpreter/SaveRecord.h"
+#include "save/SaveRecord.h"
 
 #include <algorithm>
 #include <new>
 
-#include "graphics/LayerManager.h"
-#include "interpreter/FlagTable.h"
-#include "interpreter/LittleEndian.h"
-#include "interpreter/VariableTable.h"
+#include "save/FlagTable.h"
+#include "save/LittleEndian.h"
+#include "save/VariableTable.h"
 
 std::size_t SaveRecordSize(std::size_t flagBytes, std::size_t variableCount) {
   return kRecordFlagsOffset + flagBytes + 4 * variableCount + kSaveRecordTrailerSize;
@@ -34,19 +33,6 @@ void FillThumbnailHeader(std::span<BYTE> header) {
   PutU32(header, 8, static_cast<DWORD>(-kThumbnailHeight));
   PutU16(header, 12, 1);
   PutU16(header, 14, 24);
-}
-
-bool MakeThumbnailDib(std::vector<BYTE>& block, int layer, const CLayerManager* screen) {
-  if (block.size() < kThumbnailBlockSize) {
-    try {
-      block.assign(kThumbnailBlockSize, 0);
-    } catch (const std::bad_alloc&) {
-      return false;
-    }
-  }
-  FillThumbnailHeader(block);
-  if (screen != nullptr) screen->MakeThumbnail(block.data() + kThumbnailHeaderSize, layer);
-  return true;
 }
 
 std::vector<BYTE> BuildSaveRecord(const SYSTEMTIME& time, std::span<const BYTE> thumbnail, const SaveInfoText& info,

@@ -1,8 +1,8 @@
 #include <gtest/gtest.h>
 
-#include "app/LanguageTable.h"
+#include "data/LanguageTable.h"
+#include "data/ScriptCodePage.h"
 #include "platform/api/CodePage.h"
-#include "util/ScriptCodePage.h"
 
 TEST(ScriptCodePage, StepsTextInTheLanguagesCodePageUntilRestored) {
   SetMultibyteCodePage(1252);

@@ -10,10 +10,10 @@
 #include <string>
 #include <vector>
 
-#include "interpreter/SaveRecord.h"
 #include "platform/api/File.h"
 #include "platform/api/LocalTime.h"
 #include "platform/api/WinTypes.h"
+#include "save/SaveRecord.h"
 
 class CFlagTable;
 

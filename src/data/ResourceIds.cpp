@@ -1,8 +1,8 @@
-#include "app/ResourceIds.h"
+#include "data/ResourceIds.h"
 
 #include <algorithm>
 
-#include "app/LanguageTable.h"
+#include "data/LanguageTable.h"
 #include "platform/api/CodePage.h"
 
 DWORD g_resourceIds[kResourceIdCount] = {};

@@ -3,8 +3,8 @@
 #include <climits>
 #include <vector>
 
-#include "interpreter/VariableTable.h"
 #include "platform/api/Random.h"
+#include "save/VariableTable.h"
 
 namespace {
 

@@ -1,4 +1,4 @@
-#include "interpreter/BitArray.h"
+#include "save/BitArray.h"
 
 #include <new>
 

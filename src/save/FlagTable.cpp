@@ -1,9 +1,9 @@
-#include "interpreter/FlagTable.h"
+#include "save/FlagTable.h"
 
 #include <algorithm>
 #include <new>
 
-#include "interpreter/LittleEndian.h"
+#include "save/LittleEndian.h"
 
 namespace {
 

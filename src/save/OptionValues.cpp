@@ -1,7 +1,7 @@
-#include "interpreter/OptionValues.h"
+#include "save/OptionValues.h"
 
-#include "interpreter/SystemSaveFile.h"
-#include "interpreter/VariableTable.h"
+#include "save/SystemSaveFile.h"
+#include "save/VariableTable.h"
 
 int OptionValueIndex(int page, int group, int item) {
   if (page < 0 || page >= kOptionPages || group < 0 || group >= kOptionGroups || item < 0 || item >= kOptionItems)

@@ -16,3 +16,5 @@ LONG CGraphicsHost::GetVariable(LONG) { return 0; }
 void CGraphicsHost::SetVariable(LONG, LONG) {}
 
 void CGraphicsHost::RedrawPopups() {}
+
+CLayerWindowSet* CGraphicsHost::CreateWindowSet() { return nullptr; }

@@ -6,6 +6,8 @@
 
 #include "platform/api/WinTypes.h"
 
+class CLayerWindowSet;
+
 class CGraphicsHost {
  public:
   virtual ~CGraphicsHost() = default;
@@ -15,6 +17,8 @@ class CGraphicsHost {
   virtual void SetVariable(LONG index, LONG value);
   // The popup windows that are shown, redrawn over the screen.
   virtual void RedrawPopups();
+  // The message-window set the layer manager owns, or null when it cannot be made.
+  virtual CLayerWindowSet* CreateWindowSet();
 };
 
 // Installs a host (null puts the empty one back).

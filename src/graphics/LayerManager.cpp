@@ -6,17 +6,14 @@
 
 #include "data/AppSettings.h"
 #include "graphics/GraphicsArchiveSet.h"
+#include "graphics/GraphicsHost.h"
+#include "graphics/LayerWindowSet.h"
 #include "platform/api/RectOps.h"
 #include "platform/api/Window.h"
-#include "ui/message/MessageWindowSet.h"
 
 CLayerManager::CLayerManager() {
   mmxFlag = g_appSettings != nullptr ? g_appSettings->hasMmx : 0;
-  windowSet = new CMessageWindowSet;
-  if (!windowSet->CreateWindows()) {
-    delete windowSet;
-    windowSet = nullptr;
-  }
+  windowSet = GraphicsHost().CreateWindowSet();
 }
 
 CLayerManager::~CLayerManager() {

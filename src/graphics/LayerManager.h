@@ -21,7 +21,7 @@
 
 class CArchiveSet;
 class CGraphicsArchiveSet;
-class CMessageWindowSet;
+class CLayerWindowSet;
 
 class CLayerManager {
  public:
@@ -97,7 +97,7 @@ class CLayerManager {
   CSurface* CurrentLayer() const;
   bool IsShown() const { return shown != 0; }
   // The message windows, made with the layer manager; null when they could not be.
-  CMessageWindowSet* GetMessageWindowSet() const { return windowSet; }
+  CLayerWindowSet* GetMessageWindowSet() const { return windowSet; }
   int GetDisplayedLayer() const { return displayedLayer; }
   POINT GetScrollOffset() const { return POINT{scrollX, scrollY}; }
 
@@ -298,7 +298,7 @@ class CLayerManager {
   std::unique_ptr<CSurface> composition;
   // The message windows compose over the picture once the set is built;
   // until then every paint and capture goes without them.
-  CMessageWindowSet* windowSet = nullptr;
+  CLayerWindowSet* windowSet = nullptr;
   CGraphicsArchiveSet* graphicsSet = nullptr;  // not owned
   CCelAnimator celAnimator{*this};
 };

@@ -3,9 +3,9 @@
 #include <algorithm>
 
 #include "graphics/LayerManager.h"
+#include "graphics/LayerWindowSet.h"
 #include "platform/api/Raster.h"
 #include "platform/api/RectOps.h"
-#include "ui/message/MessageWindowSet.h"
 
 namespace {
 

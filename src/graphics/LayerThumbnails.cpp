@@ -6,8 +6,8 @@
 #include <new>
 
 #include "graphics/LayerManager.h"
+#include "graphics/LayerWindowSet.h"
 #include "save/SystemSaveFile.h"
-#include "ui/message/MessageWindowSet.h"
 
 namespace {
 

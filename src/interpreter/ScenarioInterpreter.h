@@ -18,13 +18,15 @@
 #include "save/FlagTable.h"
 #include "save/SaveRecord.h"
 #include "save/VariableTable.h"
+#include "ui/panel/ScriptState.h"
 
 class CMessageWindowSet;
 class CPopupChoiceWnd;
 class CScenarioHost;
 class CScenarioSource;
 
-class CScenarioInterpreter {
+// The panels and message windows see it as its script state.
+class CScenarioInterpreter : public CScriptState {
  public:
   static constexpr DWORD kGosubStackSize = 1024;
   static constexpr DWORD kSubScenarioStackSize = 17;

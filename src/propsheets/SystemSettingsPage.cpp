@@ -479,7 +479,7 @@ void CSystemSettingsPage::OnOK() {
   app.textSpeed = static_cast<BYTE>(3 - speed);
   if (interpreter && interpreter->IsTypingDelayOn())
     if (CLayerManager* layers = PropSheetHost().Layers())
-      if (CMessageWindowSet* windows = layers->GetMessageWindowSet()) windows->SetTextSpeed(0, app.textSpeed);
+      if (CMessageWindowSet* windows = AsMessageWindowSet(layers->GetMessageWindowSet())) windows->SetTextSpeed(0, app.textSpeed);
   app.textOn = textOn;
   CPropertyPage::OnOK();
 }

@@ -50,7 +50,7 @@ void CLoadScreen::OnCommand(int item) {
 
 // A record that cannot be read has said so; the screen stays open on it.
 bool CLoadScreen::LoadSelectedSlot() {
-  CScenarioInterpreter* interpreter = PanelHost().GetInterpreter();
+  CScriptState* interpreter = PanelHost().GetInterpreter();
   if (!interpreter || !interpreter->LoadGameAndRefresh(selectedSlot)) return false;
   if (CSystemScreenManager* manager = Manager()) manager->NotifyGameLoaded();
   loadDone = 1;

@@ -65,7 +65,7 @@ void CSaveScreen::OnCommand(int item) {
 
 // A save that failed has said so and changes nothing on the list.
 bool CSaveScreen::SaveSelectedSlot() {
-  CScenarioInterpreter* interpreter = PanelHost().GetInterpreter();
+  CScriptState* interpreter = PanelHost().GetInterpreter();
   if (!interpreter || !interpreter->SaveGame(selectedSlot)) return false;
   ScreenHost().RefreshThumbnail(selectedSlot);
   const int oldNewest = newestSlot;

@@ -1,15 +1,14 @@
 #include "screens/ScreenHost.h"
 
-#include "screens/MainWindowScreenHost.h"
 
 namespace {
 
-CMainWindowScreenHost g_mainWindowHost;
-CScreenHost* g_screenHost = &g_mainWindowHost;
+CScreenHost g_noHost;
+CScreenHost* g_screenHost = &g_noHost;
 
 }  // namespace
 
-void SetScreenHost(CScreenHost* host) { g_screenHost = host ? host : &g_mainWindowHost; }
+void SetScreenHost(CScreenHost* host) { g_screenHost = host ? host : &g_noHost; }
 
 CScreenHost& ScreenHost() { return *g_screenHost; }
 

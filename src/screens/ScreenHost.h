@@ -49,6 +49,6 @@ class CScreenHost {
   virtual bool CrossfadeSequence(CSurface** pictures, int* durationsMs, int count);
 };
 
-// Installs a host (null puts the main window's back).
+// Installs a host (null puts the empty one back).
 void SetScreenHost(CScreenHost* host);
 CScreenHost& ScreenHost();

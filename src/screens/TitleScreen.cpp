@@ -136,7 +136,7 @@ void CTitleScreen::StClosed() {
   AllowWindowToggle();
   CopyScreen(kGameLayerSlot, kSnapshotSlot);
   Present();
-  if (CScenarioInterpreter* interpreter = PanelHost().GetInterpreter()) interpreter->SetVariable(resultVariable, result);
+  if (CScriptState* interpreter = PanelHost().GetInterpreter()) interpreter->SetVariable(resultVariable, result);
   CUiPanel::StClosed();
 }
 

@@ -31,7 +31,7 @@
 #include "ui/message/PopupLogWnd.h"
 #include "ui/message/PopupMessageWnd.h"
 #include "window/CursorManager.h"
-#include "window/MainWindowGraphicsHost.h"
+#include "window/MainWindowHosts.h"
 #include "window/MessageFilter.h"
 #include "window/PopupMenuHolder.h"
 
@@ -72,13 +72,7 @@ HACCEL LoadGameAccelerators() {
 
 }  // namespace
 
-CGameWnd::CGameWnd() : accelerators(LoadGameAccelerators()) {}
-
-namespace {
-
-CMainWindowGraphicsHost g_mainWindowGraphicsHost;
-
-}  // namespace
+CGameWnd::CGameWnd() : accelerators(LoadGameAccelerators()) { InstallMainWindowHosts(); }
 
 BOOL CGameWnd::PreTranslateMessage(MSG* msg) {
   if (accelerators && TranslateAcceleratorA(GetSafeHwnd(), accelerators, msg)) return TRUE;
@@ -87,7 +81,7 @@ BOOL CGameWnd::PreTranslateMessage(MSG* msg) {
 
 CGameWnd::~CGameWnd() {
   RemoveMessageFilter();
-  SetGraphicsHost(nullptr);
+  RemoveMainWindowHosts();
   SetPropSheetHost(nullptr);
   DeleteOwned(interpreter);
   DeleteOwned(layers);
@@ -188,7 +182,6 @@ int CGameWnd::OnCreate(CREATESTRUCTA*) {
 
 // The screen object with its pages, made on the window's device context.
 bool CGameWnd::CreateLayerManager() {
-  SetGraphicsHost(&g_mainWindowGraphicsHost);
   layers = new CLayerManager;
   HDC dc = ::GetDC(GetSafeHwnd());
   const UINT created = layers->CreatePages(dc);

@@ -69,7 +69,9 @@ CSurface* CGameWnd::GetThumbnailStrip() { return screens ? screens->GetThumbnail
 
 bool CGameWnd::CanHideMessageWindows() { return !IsAnyScreenActive() || (screens && screens->AllowsWindowToggle()); }
 
-CMessageWindowSet* CGameWnd::GetMessageWindows() { return layers ? layers->GetMessageWindowSet() : nullptr; }
+CMessageWindowSet* CGameWnd::GetMessageWindows() {
+  return layers ? AsMessageWindowSet(layers->GetMessageWindowSet()) : nullptr;
+}
 
 int CGameWnd::GetMessageWindowState() {
   const CMessageWindowSet* set = GetMessageWindows();

@@ -2,6 +2,7 @@
 
 #include "interpreter/ScenarioInterpreter.h"
 #include "save/VariableTable.h"
+#include "ui/message/MessageWindowSet.h"
 #include "ui/message/PopupMessageWnd.h"
 #include "window/GameWnd.h"
 
@@ -29,4 +30,11 @@ void CMainWindowGraphicsHost::RedrawPopups() {
   for (int i = 0; i < CGameWnd::kMessagePopupCount; ++i) popups[1 + i] = g_gameWnd->GetMessagePopup(i);
   for (CVKTWnd* popup : popups)
     if (popup && popup->IsVisible()) popup->Redraw();
+}
+
+CLayerWindowSet* CMainWindowGraphicsHost::CreateWindowSet() {
+  auto* windows = new CMessageWindowSet;
+  if (windows->CreateWindows()) return windows;
+  delete windows;
+  return nullptr;
 }

@@ -9,4 +9,5 @@ class CMainWindowGraphicsHost : public CGraphicsHost {
   LONG GetVariable(LONG index) override;
   void SetVariable(LONG index, LONG value) override;
   void RedrawPopups() override;
+  CLayerWindowSet* CreateWindowSet() override;
 };

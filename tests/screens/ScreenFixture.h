@@ -11,6 +11,7 @@
 #include <vector>
 
 #include "graphics/Surface.h"
+#include "interpreter/ScenarioInterpreter.h"
 #include "lib/RawImageWriter.h"
 #include "lib/TagHeadedWriter.h"
 #include "platform/api/VirtualKeys.h"
@@ -106,7 +107,7 @@ class CScreensPanelHost : public CFakePanelHost {
     if (captureFails) return nullptr;
     return MakeSurface(CUiPanel::kScreenWidth, CUiPanel::kScreenHeight, gameView.red, gameView.green, gameView.blue);
   }
-  CScenarioInterpreter* GetInterpreter() override { return interpreter; }
+  CScriptState* GetInterpreter() override { return interpreter; }
 
   Colour gameView{0, 0, 64};
   bool captureFails = false;

@@ -1,15 +1,14 @@
 #include "graphics/effects/EffectHost.h"
 
-#include "graphics/effects/MainWindowEffectHost.h"
 
 namespace {
 
-CMainWindowEffectHost g_mainWindowHost;
-CEffectHost* g_effectHost = &g_mainWindowHost;
+CEffectHost g_noHost;
+CEffectHost* g_effectHost = &g_noHost;
 
 }  // namespace
 
-void SetEffectHost(CEffectHost* host) { g_effectHost = host ? host : &g_mainWindowHost; }
+void SetEffectHost(CEffectHost* host) { g_effectHost = host ? host : &g_noHost; }
 
 CEffectHost& EffectHost() { return *g_effectHost; }
 

@@ -28,7 +28,7 @@ class CEffectHost {
   virtual void UnlockFrame();
 };
 
-// Installs a host (null puts the main window's back).
+// Installs a host (null puts the empty one back).
 void SetEffectHost(CEffectHost* host);
 CEffectHost& EffectHost();
 

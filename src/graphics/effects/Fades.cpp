@@ -11,6 +11,7 @@
 #include "graphics/effects/LevelFrames.h"
 #include "graphics/effects/PictureBuffer.h"
 #include "graphics/LayerManager.h"
+#include "graphics/LayerWindowSet.h"
 #include "platform/api/LastError.h"
 #include "platform/api/MessageBox.h"
 #include "platform/api/Raster.h"
@@ -18,7 +19,6 @@
 #include "platform/api/WinApp.h"
 #include "platform/api/Window.h"
 #include "platform/api/WindowDC.h"
-#include "ui/message/MessageWindowSet.h"
 
 namespace {
 

@@ -4,11 +4,11 @@
 #include <cstring>
 
 #include "data/LanguageTable.h"
-#include "interpreter/ScenarioInterpreter.h"
 #include "save/LittleEndian.h"
 #include "ui/message/MessageGlyphs.h"
 #include "ui/message/MessageWindow.h"
 #include "ui/message/MessageWindowHost.h"
+#include "ui/panel/ScriptState.h"
 
 using message_text::ReadRunGlyph;
 using message_text::RunGlyph;
@@ -31,7 +31,7 @@ bool CMessageWindow::LineHasBytes(int i) const { return lines[i].remaining > 0 |
 void CMessageWindow::SetBlockLine(const BYTE* bytes, int length, int line) {
   if (!shown) {
     clickWaitEnabled = 1;
-    if (CScenarioInterpreter* interpreter = Interpreter()) interpreter->CompleteInstruction();
+    if (CScriptState* interpreter = Interpreter()) interpreter->CompleteInstruction();
     return;
   }
   // The line number is a script byte; there are 32 lines.
@@ -43,7 +43,7 @@ void CMessageWindow::SetBlockLine(const BYTE* bytes, int length, int line) {
 void CMessageWindow::StartBlock(const BYTE* bytes, int length) {
   if (!shown) {
     clickWaitEnabled = 1;
-    if (CScenarioInterpreter* interpreter = Interpreter()) interpreter->CompleteInstruction();
+    if (CScriptState* interpreter = Interpreter()) interpreter->CompleteInstruction();
     return;
   }
   blockBytes = bytes;
@@ -77,7 +77,7 @@ void CMessageWindow::UpdateBlock() {
   for (BlockLine& line : lines) line.typed = 0;
   for (;;) {
     if (displayState != kIdle && blockRemaining <= 0) {
-      if (CScenarioInterpreter* interpreter = Interpreter()) interpreter->CompleteInstruction();
+      if (CScriptState* interpreter = Interpreter()) interpreter->CompleteInstruction();
       displayState = kIdle;
       return;
     }

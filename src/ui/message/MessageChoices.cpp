@@ -5,13 +5,13 @@
 #include <cstdlib>
 
 #include "graphics/Surface.h"
-#include "interpreter/ScenarioInterpreter.h"
 #include "platform/api/KeyState.h"
 #include "platform/api/Random.h"
 #include "platform/api/VirtualKeys.h"
 #include "platform/api/WindowMessages.h"
 #include "ui/message/MessageWindow.h"
 #include "ui/message/MessageWindowHost.h"
+#include "ui/panel/ScriptState.h"
 
 namespace {
 
@@ -163,7 +163,7 @@ void CMessageWindow::ShuffleChoices() {
 }
 
 void CMessageWindow::StoreChoice(int variable, LONG value) {
-  if (CScenarioInterpreter* interpreter = Interpreter()) interpreter->SetVariable(variable, value);
+  if (CScriptState* interpreter = Interpreter()) interpreter->SetVariable(variable, value);
 }
 
 void CMessageWindow::ChoiceResult(int variable, int mode) {

@@ -4,12 +4,12 @@
 #include <cstring>
 
 #include "data/LanguageTable.h"
-#include "interpreter/ScenarioInterpreter.h"
 #include "save/FlagTable.h"
 #include "save/LittleEndian.h"
 #include "save/VariableTable.h"
 #include "ui/message/MessageWindow.h"
 #include "ui/message/MessageWindowHost.h"
+#include "ui/panel/ScriptState.h"
 
 namespace {
 
@@ -83,7 +83,7 @@ bool CMessageWindow::RunControlCode() {
     case kPrintSlot: PrintStringSlot(operands[0]); break;
     case kHide:
       Hide();
-      if (CScenarioInterpreter* interpreter = Interpreter()) interpreter->CompleteInstruction();
+      if (CScriptState* interpreter = Interpreter()) interpreter->CompleteInstruction();
       displayState = kIdle;
       remaining = 0;
       return false;
@@ -123,7 +123,7 @@ bool CMessageWindow::RunControlCode() {
 
 // A value operand: a constant, or a variable's value.
 LONG CMessageWindow::EvaluateOperand(DWORD raw) const {
-  CScenarioInterpreter* interpreter = Interpreter();
+  CScriptState* interpreter = Interpreter();
   CVariableTable* variables = interpreter ? interpreter->GetVariables() : nullptr;
   return variables ? variables->Evaluate(raw) : static_cast<LONG>(raw);
 }
@@ -151,7 +151,7 @@ void CMessageWindow::TypeStringSlot(int slot) {
 // The number in the language's digits, padded on the left to the width with
 // zero digits or spaces; a negative number starts with the minus text.
 void CMessageWindow::FormatNumber(int variable, int width, bool zeroPadding) {
-  CScenarioInterpreter* interpreter = Interpreter();
+  CScriptState* interpreter = Interpreter();
   CVariableTable* variables = interpreter ? interpreter->GetVariables() : nullptr;
   const LONG value = variables ? variables->Get(variable) : 0;
   const char* zero = g_languageTable.fillZero ? g_languageTable.fillZero : "0";
@@ -188,7 +188,7 @@ void CMessageWindow::FormatNumber(int variable, int width, bool zeroPadding) {
 }
 
 void CMessageWindow::MarkMessageRead(LONG id) {
-  CScenarioInterpreter* interpreter = Interpreter();
+  CScriptState* interpreter = Interpreter();
   if (!interpreter) return;
   CFlagTable* flags = interpreter->GetMessageFlags();
   const bool read = flags && flags->Test(static_cast<DWORD>(id));

@@ -1,11 +1,11 @@
 // The mouse and keys of a message window: the frame's buttons, the press
 // and release that end a page wait or finish the typing of a page, and the
 // choices.
-#include "interpreter/ScenarioInterpreter.h"
 #include "platform/api/VirtualKeys.h"
 #include "platform/api/WindowMessages.h"
 #include "ui/message/MessageWindow.h"
 #include "ui/message/MessageWindowHost.h"
+#include "ui/panel/ScriptState.h"
 
 namespace {
 
@@ -92,7 +92,7 @@ void CMessageWindow::OnChoiceRelease(POINT windowPoint) {
       chosen = pressed;
       if (waitMode == 1) {
         StoreChoice(resultVariable, chosen);
-        if (CScenarioInterpreter* interpreter = Interpreter()) interpreter->CompleteInstruction();
+        if (CScriptState* interpreter = Interpreter()) interpreter->CompleteInstruction();
         waitMode = 0;
       }
     }

@@ -3,10 +3,10 @@
 #include <algorithm>
 #include <cstdlib>
 
-#include "interpreter/ScenarioInterpreter.h"
 #include "save/SystemSaveFile.h"
 #include "ui/message/MessageWindow.h"
 #include "ui/message/MessageWindowHost.h"
+#include "ui/panel/ScriptState.h"
 
 namespace {
 
@@ -38,7 +38,7 @@ void CMessageWindow::OpenAnimated(DWORD durationMs) {
   closeAfterSlide = 0;
   slideInterruptible = 0;
   position.y = kBottomEdge;
-  if (CScenarioInterpreter* interpreter = Interpreter()) interpreter->SetRunning(0);
+  if (CScriptState* interpreter = Interpreter()) interpreter->SetRunning(0);
   Invalidate();
 }
 
@@ -57,7 +57,7 @@ void CMessageWindow::CloseAnimated(DWORD durationMs) {
   sliding = 1;
   closeAfterSlide = 1;
   slideInterruptible = 0;
-  if (CScenarioInterpreter* interpreter = Interpreter()) interpreter->SetRunning(0);
+  if (CScriptState* interpreter = Interpreter()) interpreter->SetRunning(0);
   Invalidate();
 }
 
@@ -85,7 +85,7 @@ void CMessageWindow::SlideShowHide(int hide) {
   slideInterruptible = 1;
   slideStartTime = MessageHost().GameTime();
   position = slideStart;
-  if (CScenarioInterpreter* interpreter = Interpreter()) interpreter->SetRunning(0);
+  if (CScriptState* interpreter = Interpreter()) interpreter->SetRunning(0);
   Invalidate();
 }
 
@@ -102,7 +102,7 @@ void CMessageWindow::StepSlide() {
       EndMessage();
       if (active) StClosed();
     }
-    if (CScenarioInterpreter* interpreter = Interpreter()) interpreter->SetRunning(1);
+    if (CScriptState* interpreter = Interpreter()) interpreter->SetRunning(1);
   } else {
     const LONG step = slideDuration == 0 ? 0 : static_cast<LONG>(std::labs(slideTravel.y) * t / static_cast<LONG>(slideDuration));
     position.y = slideTravel.y < 0 ? slideStart.y - step : slideStart.y + step;

@@ -7,11 +7,11 @@
 #include "data/LanguageTable.h"
 #include "graphics/Surface.h"
 #include "graphics/SurfaceText.h"
-#include "interpreter/ScenarioInterpreter.h"
 #include "platform/api/CodePage.h"
 #include "ui/message/MessageGlyphs.h"
 #include "ui/message/MessageWindow.h"
 #include "ui/message/MessageWindowHost.h"
+#include "ui/panel/ScriptState.h"
 
 using message_text::ReadRunGlyph;
 using message_text::RunGlyph;
@@ -35,13 +35,13 @@ int CharBytes(const char* p) {
 }  // namespace
 
 bool CMessageWindow::IsSkipping() const {
-  const CScenarioInterpreter* interpreter = Interpreter();
+  const CScriptState* interpreter = Interpreter();
   return interpreter && (interpreter->IsSkipping(true) || interpreter->IsReadSkipActive(false));
 }
 
 bool CMessageWindow::MayTypeMore() const {
   if (msPerGlyph <= 0 || paced == 0) return true;
-  const CScenarioInterpreter* interpreter = Interpreter();
+  const CScriptState* interpreter = Interpreter();
   return interpreter && (interpreter->IsSkipping(false) || interpreter->IsReadSkipActive(false));
 }
 
@@ -330,14 +330,14 @@ bool CMessageWindow::TypeStringBuffer() {
 }
 
 void CMessageWindow::EndOfMessage(LastPiece last) {
-  if (CScenarioInterpreter* interpreter = Interpreter()) interpreter->CompleteInstruction();
+  if (CScriptState* interpreter = Interpreter()) interpreter->CompleteInstruction();
   displayState = kIdle;
   if (currentText[0] == '\0') return;
   const char* text = currentText;
   if (IsFullWidthSpace(text)) text += 2;
   if (last == LastPiece::Code)
     while (IsFullWidthSpace(text)) text += 2;
-  CScenarioInterpreter* interpreter = Interpreter();
+  CScriptState* interpreter = Interpreter();
   if (!interpreter) return;
   if (MessageHost().Switches().messageToSaveTitle) interpreter->SetSaveInfoTitle(text);
   interpreter->SetSaveInfoText(text);

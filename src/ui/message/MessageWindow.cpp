@@ -5,9 +5,9 @@
 #include <algorithm>
 #include <cstring>
 
-#include "interpreter/ScenarioInterpreter.h"
 #include "ui/message/MessageWindowHost.h"
 #include "ui/panel/PanelHost.h"
+#include "ui/panel/ScriptState.h"
 
 namespace {
 
@@ -22,7 +22,7 @@ CMessageWindow::~CMessageWindow() {
   for (int list = 0; list < kVoiceListCount; ++list) FreeVoicePrefixes(list);
 }
 
-CScenarioInterpreter* CMessageWindow::Interpreter() const { return PanelHost().GetInterpreter(); }
+CScriptState* CMessageWindow::Interpreter() const { return PanelHost().GetInterpreter(); }
 
 void CMessageWindow::SetDefaultTextRect(int left, int top, int right, int bottom) {
   if (!textRectSet) textRect = RECT{left, top, right, bottom};

@@ -9,7 +9,7 @@
 
 #include "ui/message/MessageLogWindow.h"
 
-class CScenarioInterpreter;
+class CScriptState;
 
 class CMessageWindow : public CMessageLogWindow {
  public:
@@ -199,7 +199,7 @@ class CMessageWindow : public CMessageLogWindow {
   bool LineHasBytes(int i) const;
   int LineRowY(int i) const;
 
-  CScenarioInterpreter* Interpreter() const;
+  CScriptState* Interpreter() const;
   bool IsShownAndVisible() const { return shown != 0 && visible != 0; }
   POINT ToWindow(POINT client) const { return POINT{client.x - position.x, client.y - position.y}; }
 

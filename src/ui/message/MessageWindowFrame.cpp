@@ -3,10 +3,10 @@
 #include <cstring>
 
 #include "graphics/Surface.h"
-#include "interpreter/ScenarioInterpreter.h"
 #include "save/SystemSaveFile.h"
 #include "ui/message/MessageWindowHost.h"
 #include "ui/panel/PanelHost.h"
+#include "ui/panel/ScriptState.h"
 
 namespace {
 
@@ -26,7 +26,7 @@ void CopyName(char* to, const char* from) {
   to[CMessageWindowFrame::kNameSize - 1] = '\0';
 }
 
-CScenarioInterpreter* Interpreter() { return PanelHost().GetInterpreter(); }
+CScriptState* Interpreter() { return PanelHost().GetInterpreter(); }
 
 }  // namespace
 
@@ -90,13 +90,13 @@ bool CMessageWindowFrame::BuildButtonRecords() {
 }
 
 bool CMessageWindowFrame::IsSkippingForKind() const {
-  const CScenarioInterpreter* interpreter = Interpreter();
+  const CScriptState* interpreter = Interpreter();
   if (!interpreter) return false;
   return skipKind == 0 ? interpreter->IsSkipping(true) : interpreter->GetReadState() == 3;
 }
 
 bool CMessageWindowFrame::IsSkipLitByKind() const {
-  const CScenarioInterpreter* interpreter = Interpreter();
+  const CScriptState* interpreter = Interpreter();
   if (!interpreter) return false;
   return skipKind == 0 ? interpreter->IsSkipping(true) : (interpreter->GetReadState() & 2) != 0;
 }
@@ -105,7 +105,7 @@ void CMessageWindowFrame::StOpening() {
   skipKind = g_systemSaveFile.GetSetting(CSystemSaveFile::skipKind);
   skipLit = IsSkipLitByKind() ? 1 : 0;
   DrawNormal(kSkipButton, 0);
-  const CScenarioInterpreter* interpreter = Interpreter();
+  const CScriptState* interpreter = Interpreter();
   autoLit = interpreter && interpreter->IsAutoMode() ? 1 : 0;
   DrawNormal(kAutoButton, 0);
   DrawNormal(kMenuButton, 0);
@@ -133,7 +133,7 @@ void CMessageWindowFrame::AnimateIndicator() {
 }
 
 void CMessageWindowFrame::StRunning() {
-  const CScenarioInterpreter* interpreter = Interpreter();
+  const CScriptState* interpreter = Interpreter();
   const bool heldSkip = interpreter && (interpreter->IsCtrlSkipping() || interpreter->IsShiftMode());
   UpdateButtonLight(kSkipButton, heldSkip || IsSkipLitByKind(), skipLit);
   UpdateButtonLight(kAutoButton, interpreter && interpreter->IsAutoMode(), autoLit);

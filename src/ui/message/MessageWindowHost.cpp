@@ -3,16 +3,15 @@
 #include "data/AppSettings.h"
 #include "platform/api/Clock.h"
 #include "platform/api/Window.h"
-#include "ui/message/MainWindowMessageHost.h"
 
 namespace {
 
-CMainWindowMessageHost g_mainWindowHost;
-CMessageWindowHost* g_messageHost = &g_mainWindowHost;
+CMessageWindowHost g_noHost;
+CMessageWindowHost* g_messageHost = &g_noHost;
 
 }  // namespace
 
-void SetMessageWindowHost(CMessageWindowHost* host) { g_messageHost = host ? host : &g_mainWindowHost; }
+void SetMessageWindowHost(CMessageWindowHost* host) { g_messageHost = host ? host : &g_noHost; }
 
 CMessageWindowHost& MessageHost() { return *g_messageHost; }
 

@@ -73,6 +73,6 @@ class CMessageWindowHost {
   virtual void NotifyLogClosed();
 };
 
-// Installs a host (null puts the main window's back).
+// Installs a host (null puts the empty one back).
 void SetMessageWindowHost(CMessageWindowHost* host);
 CMessageWindowHost& MessageHost();

@@ -6,12 +6,13 @@
 
 #include <memory>
 
+#include "graphics/LayerWindowSet.h"
 #include "platform/api/WinTypes.h"
 
 class CMessageWindow;
 class CSurface;
 
-class CMessageWindowSet {
+class CMessageWindowSet : public CLayerWindowSet {
  public:
   static constexpr int kWindowCount = 8;
 
@@ -27,7 +28,7 @@ class CMessageWindowSet {
                   const char* autoButton, const char* skipButton);
   // Composites every window, 0 to 7, over the paint area; the open log
   // replaces their text.
-  void DrawAll(CSurface* target, POINT dst, RECT clip);
+  void DrawAll(CSurface* target, POINT dst, RECT clip) override;
   void UpdateAll();
   // Points in desktop coordinates.
   void OnLButtonDown(UINT flags, int x, int y);
@@ -108,3 +109,6 @@ class CMessageWindowSet {
   CMessageWindow* windows[kWindowCount] = {};
   BYTE choiceKeyWindow = 0;
 };
+
+// The set a layer manager owns, as the message windows it is in the game.
+inline CMessageWindowSet* AsMessageWindowSet(CLayerWindowSet* set) { return dynamic_cast<CMessageWindowSet*>(set); }

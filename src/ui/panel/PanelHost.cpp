@@ -2,16 +2,15 @@
 
 #include "graphics/Surface.h"
 #include "platform/api/WinApp.h"
-#include "ui/panel/MainWindowPanelHost.h"
 
 namespace {
 
-CMainWindowPanelHost g_mainWindowHost;
-CPanelHost* g_panelHost = &g_mainWindowHost;
+CPanelHost g_noHost;
+CPanelHost* g_panelHost = &g_noHost;
 
 }  // namespace
 
-void SetPanelHost(CPanelHost* host) { g_panelHost = host ? host : &g_mainWindowHost; }
+void SetPanelHost(CPanelHost* host) { g_panelHost = host ? host : &g_noHost; }
 
 CPanelHost& PanelHost() { return *g_panelHost; }
 
@@ -58,4 +57,4 @@ void CPanelHost::SetMixerLevel(int, BYTE) {}
 
 void CPanelHost::SetMixerCdMute(BYTE) {}
 
-CScenarioInterpreter* CPanelHost::GetInterpreter() { return nullptr; }
+CScriptState* CPanelHost::GetInterpreter() { return nullptr; }

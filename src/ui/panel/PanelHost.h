@@ -14,7 +14,7 @@
 class CArchiveFile;
 class CArchiveSet;
 class CGraphicsArchiveSet;
-class CScenarioInterpreter;
+class CScriptState;
 class CSoundManager;
 class CSurface;
 
@@ -66,9 +66,9 @@ class CPanelHost {
   virtual void SetMixerLevel(int line, BYTE level);
   virtual void SetMixerCdMute(BYTE flag);
 
-  virtual CScenarioInterpreter* GetInterpreter();
+  virtual CScriptState* GetInterpreter();
 };
 
-// Installs a host (null puts the main window's back).
+// Installs a host (null puts the empty one back).
 void SetPanelHost(CPanelHost* host);
 CPanelHost& PanelHost();

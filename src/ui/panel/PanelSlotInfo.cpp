@@ -2,10 +2,10 @@
 // save-info text (the title and the message excerpt).
 #include <cstring>
 
-#include "interpreter/ScenarioInterpreter.h"
 #include "save/SaveRecord.h"
 #include "save/SystemSaveFile.h"
 #include "ui/panel/PanelHost.h"
+#include "ui/panel/ScriptState.h"
 #include "ui/panel/UiPanel.h"
 
 namespace {
@@ -18,7 +18,7 @@ bool HoldsGame(int slot) { return slot == kCurrentGame || SlotHasData(slot); }
 // from the save file, so the copy stops at 79 bytes whether or not a zero
 // ends them.
 bool CopySaveInfoHalf(int slot, std::size_t offset, char* text) {
-  CScenarioInterpreter* interpreter = PanelHost().GetInterpreter();
+  CScriptState* interpreter = PanelHost().GetInterpreter();
   if (!text || !interpreter || !HoldsGame(slot)) return false;
   BYTE info[kSaveInfoSize] = {};
   if (!interpreter->GetSlotInfo(slot, info)) return false;
@@ -32,7 +32,7 @@ bool CopySaveInfoHalf(int slot, std::size_t offset, char* text) {
 }  // namespace
 
 bool CUiPanel::GetSlotTime(int slot, SYSTEMTIME* time) {
-  CScenarioInterpreter* interpreter = PanelHost().GetInterpreter();
+  CScriptState* interpreter = PanelHost().GetInterpreter();
   if (!time || !interpreter || !HoldsGame(slot)) return false;
   return interpreter->GetSlotTime(slot, time);
 }

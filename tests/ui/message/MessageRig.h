@@ -37,7 +37,7 @@ class CFakeMessageHost : public CPanelHost, public CMessageWindowHost {
   PanelButtons ButtonsDown() override { return buttons; }
   CSurface* GetMessageWindowFrame() override { return windows ? windows->GetFrameImage(0) : nullptr; }
   CGraphicsArchiveSet* GetGraphicsArchives() override { return images; }
-  CScenarioInterpreter* GetInterpreter() override { return interpreter; }
+  CScriptState* GetInterpreter() override { return interpreter; }
 
   DWORD GameTime() override { return now; }
   bool IsAnyScreenActive() override { return screenActive; }

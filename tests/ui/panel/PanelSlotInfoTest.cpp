@@ -14,7 +14,7 @@ namespace {
 class InterpreterHost : public CPanelHost {
  public:
   explicit InterpreterHost(CScenarioInterpreter* interpreter) : interpreter_(interpreter) {}
-  CScenarioInterpreter* GetInterpreter() override { return interpreter_; }
+  CScriptState* GetInterpreter() override { return interpreter_; }
 
  private:
   CScenarioInterpreter* interpreter_;

@@ -1,4 +1,4 @@
-#include "graphics/effects/MainWindowEffectHost.h"
+#include "window/MainWindowEffectHost.h"
 
 #include "interpreter/ScenarioInterpreter.h"
 #include "screens/SystemScreenManager.h"

@@ -1,6 +1,6 @@
-#include "ui/message/MainWindowMessageHost.h"
+#include "window/MainWindowMessageHost.h"
 
-#include "app/GameApp.h"
+#include "data/AppSettings.h"
 #include "graphics/LayerManager.h"
 #include "interpreter/ScenarioInterpreter.h"
 #include "platform/api/Cursor.h"
@@ -29,7 +29,7 @@ constexpr int kVoiceSlot = 32;
 }  // namespace
 
 DWORD CMainWindowMessageHost::GameTime() {
-  return g_gameApp ? g_gameApp->lastIdleTime - g_gameApp->inactiveTotal : CMessageWindowHost::GameTime();
+  return g_appSettings ? g_appSettings->lastIdleTime - g_appSettings->inactiveTotal : CMessageWindowHost::GameTime();
 }
 
 bool CMainWindowMessageHost::IsAnyScreenActive() { return g_gameWnd && g_gameWnd->IsAnyScreenActive(); }

@@ -32,7 +32,7 @@ class CMainWindowPanelHost : public CPanelHost {
   CGraphicsArchiveSet* GetGraphicsArchives() override;
   CArchiveSet* GetSeArchives() override;
   CArchiveSet* GetVoiceArchives() override;
-  CScenarioInterpreter* GetInterpreter() override;
+  CScriptState* GetInterpreter() override;
   // The audio front-end's sound manager and its decoding into a slot.
   CSoundManager* GetSoundManager() override;
   bool LoadSoundToSlot(CArchiveFile* item, DWORD size, int slot) override;

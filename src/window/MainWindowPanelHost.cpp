@@ -1,8 +1,9 @@
-#include "ui/panel/MainWindowPanelHost.h"
+#include "window/MainWindowPanelHost.h"
 
 #include "graphics/LayerManager.h"
-#include "sound/AudioSystem.h"
+#include "interpreter/ScenarioInterpreter.h"
 #include "screens/SystemScreenManager.h"
+#include "sound/AudioSystem.h"
 #include "ui/message/MessageWindowSet.h"
 #include "window/CursorManager.h"
 #include "window/GameWnd.h"
@@ -65,7 +66,7 @@ CArchiveSet* CMainWindowPanelHost::GetSeArchives() { return g_gameWnd ? g_gameWn
 
 CArchiveSet* CMainWindowPanelHost::GetVoiceArchives() { return g_gameWnd ? g_gameWnd->GetVoiceSet() : nullptr; }
 
-CScenarioInterpreter* CMainWindowPanelHost::GetInterpreter() {
+CScriptState* CMainWindowPanelHost::GetInterpreter() {
   return g_gameWnd ? g_gameWnd->GetInterpreter() : nullptr;
 }
 

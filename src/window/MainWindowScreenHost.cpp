@@ -1,4 +1,4 @@
-#include "screens/MainWindowScreenHost.h"
+#include "window/MainWindowScreenHost.h"
 
 #include "graphics/LayerManager.h"
 #include "ui/message/MessageWindowSet.h"

@@ -6,6 +6,7 @@
 #include <string>
 
 #include "data/LanguageTable.h"
+#include "graphics/LayerManager.h"
 #include "interpreter/ScenarioInterpreter.h"
 #include "platform/api/GdiBitmap.h"
 #include "platform/api/Raster.h"

@@ -51,7 +51,7 @@ bool CInfoPageScreen::Open() {
 }
 
 bool CInfoPageScreen::FlagSet(int flag) {
-  const CScenarioInterpreter* interpreter = PanelHost().GetInterpreter();
+  const CScriptState* interpreter = PanelHost().GetInterpreter();
   return interpreter && interpreter->TestFlag(static_cast<DWORD>(flag));
 }
 

@@ -1,6 +1,6 @@
 // What the panels and message windows ask of the running script: the
 // instruction in progress, the skip, auto and read modes, the read marks, the
-// variables and message flags, and the games in the save slots. The
+// flags, variables and message flags, and the games in the save slots. The
 // interpreter answers it; the panels never see more of the interpreter.
 #pragma once
 
@@ -29,6 +29,7 @@ class CScriptState {
   virtual BYTE GetReadState() const = 0;
   virtual void SetReadState(BYTE bits) = 0;
 
+  virtual bool TestFlag(DWORD i) const = 0;
   virtual void SetVariable(LONG i, LONG value) = 0;
   virtual CVariableTable* GetVariables() = 0;
   virtual CFlagTable* GetMessageFlags() = 0;

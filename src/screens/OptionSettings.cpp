@@ -29,10 +29,10 @@ BYTE Setting(Byte which) { return g_systemSaveFile.GetSetting(which); }
 int StoredAutoByte() { return std::clamp<int>(Setting(CSystemSaveFile::autoAdvanceSpeed), 1, kAutoBase); }
 int StoredEffectSpeed() { return std::clamp<int>(Setting(CSystemSaveFile::effectSpeed), 0, 100); }
 
-CScenarioInterpreter* Interpreter() { return PanelHost().GetInterpreter(); }
+CScriptState* Interpreter() { return PanelHost().GetInterpreter(); }
 
 void SetScriptOptionVariable(BYTE value) {
-  if (CScenarioInterpreter* interpreter = Interpreter()) interpreter->SetVariable(kScriptOptionVariable, value);
+  if (CScriptState* interpreter = Interpreter()) interpreter->SetVariable(kScriptOptionVariable, value);
 }
 
 }  // namespace
@@ -76,7 +76,7 @@ namespace {
 void ApplyTextSpeed(int messageSpeed) {
   if (!g_gameApp) return;
   g_gameApp->textSpeed = static_cast<BYTE>(kMaxTextSpeed - messageSpeed);
-  const CScenarioInterpreter* interpreter = Interpreter();
+  const CScriptState* interpreter = Interpreter();
   if (interpreter && interpreter->IsTypingDelayOn()) ScreenHost().SetTextSpeed(0, g_gameApp->textSpeed / 4);
 }
 
@@ -107,7 +107,7 @@ void ApplyVoice(BYTE muted, int volume, bool muteChanged) {
 
 // A skip of the old kind that runs is ended by the command that toggles it.
 void EndSkipOfKind(int oldKind) {
-  const CScenarioInterpreter* interpreter = Interpreter();
+  const CScriptState* interpreter = Interpreter();
   if (!interpreter) return;
   if (oldKind == 0 && interpreter->IsSkipping(true))
     ScreenHost().PostToMainWindow(WM_COMMAND, kMessageSkipCommand, 0);

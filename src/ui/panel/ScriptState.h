@@ -18,6 +18,7 @@ class CScriptState {
   virtual void CompleteInstruction() = 0;
   virtual LONG GetPendingOpcode() const = 0;
 
+  virtual bool IsTypingDelayOn() const = 0;
   virtual bool IsSkipping(bool ignoreCtrl) const = 0;
   virtual bool IsCtrlSkipping() const = 0;
   virtual bool IsReadSkipActive(bool strict) const = 0;

@@ -139,7 +139,7 @@ int CScenarioInterpreter::OpTransitionWithMusic(DWORD) {
   const LONG once = ReadValue();
   LONG track = ReadValue();
   // Without music archives the music's name gives the CD track.
-  if (track < 1 && g_gameApp && !g_gameApp->HasMusicArchive()) track = ParseTrackNumber(musicName.c_str());
+  if (track < 1 && g_appSettings && !g_appSettings->HasMusicArchive()) track = ParseTrackNumber(musicName.c_str());
   // A CD track plays the transition's music from the CD; a stream still in
   // the music slot stops first, or it would go on under the CD.
   if (track >= 1) {

@@ -2,7 +2,7 @@
 // instruction stays pending until the movie ends or a click stops it.
 #include <string>
 
-#include "app/GameApp.h"
+#include "data/AppSettings.h"
 #include "data/LanguageTable.h"
 #include "graphics/MoviePlayer.h"
 #include "interpreter/ScenarioHost.h"
@@ -15,7 +15,7 @@ namespace {
 
 // A name without an extension is an AVI file.
 std::string MoviePath(const char* name) {
-  std::string path = g_gameApp ? g_gameApp->dataDir : std::string();
+  std::string path = g_appSettings ? g_appSettings->dataDir : std::string();
   path += name;
   const std::string::size_type dot = path.find_last_of('.');
   const std::string::size_type separator = path.find_last_of("\\/");
@@ -43,7 +43,7 @@ int CScenarioInterpreter::OpMovie(DWORD) {
   if (CMoviePlayer* movie = host.GetMoviePlayer()) {
     movie->SetRect(x, y, width, height);
     if (movie->Open(path.c_str())) {
-      movie->volumeLevel = g_gameApp && g_gameApp->musicOn ? g_gameApp->musicVolume : 0;
+      movie->volumeLevel = g_appSettings && g_appSettings->musicOn ? g_appSettings->musicVolume : 0;
       const HWND window = host.GetMainWindowHandle();
       SetWindowPos(window, HWND_NOTOPMOST, 0, 0, 0, 0, SWP_NOMOVE | SWP_NOSIZE | SWP_NOACTIVATE);
       playing = movie->Play(window);

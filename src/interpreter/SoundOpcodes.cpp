@@ -9,9 +9,9 @@
 #include <limits>
 #include <cstring>
 
-#include "app/GameApp.h"
-#include "app/LanguageTable.h"
 #include "archive/ArchiveSet.h"
+#include "data/AppSettings.h"
+#include "data/LanguageTable.h"
 #include "interpreter/ScenarioHost.h"
 #include "interpreter/ScenarioInterpreter.h"
 #include "platform/api/Clock.h"
@@ -82,7 +82,7 @@ void CScenarioInterpreter::DropStreamedMusic() {
 }
 
 void CScenarioInterpreter::ApplyMusicMutes() {
-  const BYTE mute = MuteFlag(g_gameApp->musicOn);
+  const BYTE mute = MuteFlag(g_appSettings->musicOn);
   if (CSoundManager* sound = host.GetSoundManager()) sound->SetMusicMute(mute);
   if (CMixerVolume* mixer = host.GetMixer()) mixer->SetCdMute(mute);
 }
@@ -91,7 +91,7 @@ void CScenarioInterpreter::StartCdTrack(LONG track, bool loop, LONG fadeInMs) {
   CCdAudioPlayer* cd = host.GetCdPlayer();
   CMixerVolume* mixer = host.GetMixer();
   if (!cd) return;
-  if (mixer) mixer->SetLevel(CMixerVolume::kCdGroup, g_gameApp->musicVolume);
+  if (mixer) mixer->SetLevel(CMixerVolume::kCdGroup, g_appSettings->musicVolume);
   cd->SetTrack(track, loop ? 1 : 0);
   if (fadeInMs > 0) {
     cd->FadeIn(static_cast<DWORD>(fadeInMs));
@@ -106,8 +106,8 @@ void CScenarioInterpreter::StartStreamedMusic(bool loop, LONG fadeInMs) {
   CSoundManager* sound = host.GetSoundManager();
   if (!sound || !musicItemOpen) return;
   if (sound->IsPlaying(kMusicSlot)) sound->Stop(kMusicSlot, 0);
-  if (CMixerVolume* mixer = host.GetMixer()) mixer->SetLevel(CMixerVolume::kSynthesizerLine, g_gameApp->musicVolume);
-  sound->SetVolume(kMusicSlot, g_gameApp->musicVolume);
+  if (CMixerVolume* mixer = host.GetMixer()) mixer->SetLevel(CMixerVolume::kSynthesizerLine, g_appSettings->musicVolume);
+  sound->SetVolume(kMusicSlot, g_appSettings->musicVolume);
   if (fadeInMs > 0) sound->FadeIn(kMusicSlot, fadeInMs);
   sound->Play(kMusicSlot, loop ? 1 : 0, 0);
 }
@@ -132,13 +132,13 @@ bool CScenarioInterpreter::LoadMusicItem(const char* name) {
 }
 
 void CScenarioInterpreter::PlayBgm(const char* file, BYTE mode) {
-  if (!g_gameApp) return;
+  if (!g_appSettings) return;
   musicName = file ? file : "";
   SetSoundSlotState(kMusicSlot, MusicSlotStateOfMode(mode));
   if (bgmMode == kMusicStream) DropStreamedMusic();
   const BYTE oldMode = bgmMode;
   bgmMode = IsStreamedMusicName(musicName) ? kMusicStream : kMusicMidi;
-  if (!g_gameApp->HasMusicArchive()) bgmMode = kMusicCd;
+  if (!g_appSettings->HasMusicArchive()) bgmMode = kMusicCd;
   CCdAudioPlayer* cd = host.GetCdPlayer();
   if (oldMode == kMusicCd && bgmMode != kMusicCd && cd && cd->IsPlaying()) cd->Stop();
   const bool plays = mode == 0 || mode == 2;
@@ -149,7 +149,7 @@ void CScenarioInterpreter::PlayBgm(const char* file, BYTE mode) {
     }
     if (plays) {
       bgmLoopMode = mode == 0 ? 1 : 0;
-      if (g_gameApp->musicOn) StartStreamedMusic(mode == 0, 0);
+      if (g_appSettings->musicOn) StartStreamedMusic(mode == 0, 0);
     }
   } else if (bgmMode == kMusicCd && cd) {
     ApplyMusicMutes();
@@ -172,7 +172,7 @@ void CScenarioInterpreter::StartLoadedBgm(LONG durationMs, bool loop) {
 
 void CScenarioInterpreter::StartBgmForTransition(LONG durationMs, bool loop, LONG track) {
   bgmLoopMode = loop ? 1 : 0;
-  if (g_gameApp && g_gameApp->musicOn) {
+  if (g_appSettings && g_appSettings->musicOn) {
     if (bgmMode == kMusicCd) {
       StartCdTrack(track, loop, durationMs);
     } else if (bgmMode == kMusicStream) {
@@ -266,7 +266,7 @@ int CScenarioInterpreter::OpCdPlay(DWORD) {
   const LONG fadeIn = ReadValue();
   if (bgmMode == kMusicStream && host.GetSoundManager()) DropStreamedMusic();
   bgmMode = kMusicCd;
-  if (host.GetCdPlayer() && g_gameApp) {
+  if (host.GetCdPlayer() && g_appSettings) {
     ApplyMusicMutes();
     StartCdTrack(track, loop != 0, fadeIn);
   }
@@ -345,12 +345,12 @@ int CScenarioInterpreter::OpSePlay(DWORD) {
   const bool loop = code >= 64;
   SetSoundSlotState(slot, loop ? kSlotLooping : kSlotOnce);
   CSoundManager* sound = host.GetSoundManager();
-  if (!sound || !g_gameApp) return Completed();
+  if (!sound || !g_appSettings) return Completed();
   sound->SetLoop(slot, loop ? 1 : 0);
-  sound->SetSeMute(MuteFlag(g_gameApp->seOn));
+  sound->SetSeMute(MuteFlag(g_appSettings->seOn));
   // Skipping leaves out the sounds the script would wait for.
   if ((IsSkipping(false) || IsReadSkipActive(false)) && wait) return Completed();
-  sound->SetVolume(slot, g_gameApp->seVolume);
+  sound->SetVolume(slot, g_appSettings->seVolume);
   if (fadeIn > 0) sound->FadeIn(slot, fadeIn);
   sound->Play(slot, loop ? 1 : 0, wait ? 1 : 0);
   waitedSeSlot = -1;
@@ -408,7 +408,7 @@ bool CScenarioInterpreter::LoadVoice(const char* file) {
   voiceName.clear();
   CAudioSystem* audio = host.GetAudio();
   if (!audio || audio->GetStatus() == 2) return true;
-  if (!sound || !g_gameApp || g_gameApp->voiceAvailable != 1) return false;
+  if (!sound || !g_appSettings || g_appSettings->voiceAvailable != 1) return false;
   CArchiveSet* set = host.GetVoiceSet();
   if (!set || !file || !set->Find(file, false)) return false;
   const bool loaded = audio->LoadSoundToSlot(set->current, static_cast<DWORD>(set->GetLength()), kVoiceSlot) != 0;
@@ -420,8 +420,8 @@ bool CScenarioInterpreter::LoadVoice(const char* file) {
 bool CScenarioInterpreter::PlayLoadedVoice(BYTE mode) {
   StopVoiceForNewOne();
   CSoundManager* sound = host.GetSoundManager();
-  if (!sound || !g_gameApp || !g_gameApp->voiceOn || IsSkipping(false) || IsReadSkipActive(false)) return true;
-  sound->SetVolume(kVoiceSlot, g_gameApp->voiceVolume);
+  if (!sound || !g_appSettings || !g_appSettings->voiceOn || IsSkipping(false) || IsReadSkipActive(false)) return true;
+  sound->SetVolume(kVoiceSlot, g_appSettings->voiceVolume);
   sound->Play(kVoiceSlot, 0, 0);
   host.SetCursorOverride(kSoundWaitCursor);
   if (mode == 1) {
@@ -496,27 +496,27 @@ int CScenarioInterpreter::OpKeepVoice(DWORD) {
 int CScenarioInterpreter::OpVolume(DWORD) {
   const BYTE category = ReadByte();
   const auto percent = static_cast<BYTE>(std::clamp<LONG>(ReadValue(), 0, kHighestPercent));
-  if (!g_gameApp) return Completed();
+  if (!g_appSettings) return Completed();
   CSoundManager* sound = host.GetSoundManager();
   CMixerVolume* mixer = host.GetMixer();
   switch (category) {
     case 0:
-      g_gameApp->voicePercent = percent;
-      if (sound) sound->SetVolume(kVoiceSlot, g_gameApp->voiceVolume);
+      g_appSettings->voicePercent = percent;
+      if (sound) sound->SetVolume(kVoiceSlot, g_appSettings->voiceVolume);
       break;
     case 1:
-      g_gameApp->musicPercent = percent;
+      g_appSettings->musicPercent = percent;
       if (bgmMode == kMusicStream) {
-        if (mixer) mixer->SetLevel(CMixerVolume::kSynthesizerLine, g_gameApp->musicVolume);
-        if (sound) sound->SetVolume(kMusicSlot, g_gameApp->musicVolume);
+        if (mixer) mixer->SetLevel(CMixerVolume::kSynthesizerLine, g_appSettings->musicVolume);
+        if (sound) sound->SetVolume(kMusicSlot, g_appSettings->musicVolume);
       } else if (bgmMode == kMusicCd && mixer) {
-        mixer->SetLevel(CMixerVolume::kCdGroup, g_gameApp->musicVolume);
+        mixer->SetLevel(CMixerVolume::kCdGroup, g_appSettings->musicVolume);
       }
       break;
     case 2:
-      g_gameApp->sePercent = percent;
+      g_appSettings->sePercent = percent;
       if (sound)
-        for (int slot = 0; slot < kSoundEffectSlots; ++slot) sound->SetVolume(slot, g_gameApp->seVolume);
+        for (int slot = 0; slot < kSoundEffectSlots; ++slot) sound->SetVolume(slot, g_appSettings->seVolume);
       break;
     default: break;
   }
@@ -540,7 +540,7 @@ int CScenarioInterpreter::OpSoundMode(DWORD) {
 
 void CScenarioInterpreter::ReloadSounds() {
   CSoundManager* sound = host.GetSoundManager();
-  if (sound && g_gameApp) {
+  if (sound && g_appSettings) {
     for (int slot = 0; slot < kSoundEffectSlots; ++slot) {
       // A slot the script played without loading it has nothing to reload.
       if (soundSlotStates[slot] == kSlotFree || soundEffectNames[slot].empty()) continue;
@@ -550,13 +550,13 @@ void CScenarioInterpreter::ReloadSounds() {
         continue;
       }
       if (soundSlotStates[slot] == kSlotLooping) {
-        sound->SetVolume(slot, g_gameApp->seVolume);
+        sound->SetVolume(slot, g_appSettings->seVolume);
         sound->Play(slot, 1, 0);
       }
     }
   }
   const BYTE musicState = soundSlotStates[kMusicSlot];
-  if (musicState != kSlotFree && g_gameApp) {
+  if (musicState != kSlotFree && g_appSettings) {
     // Streamed ".WAV" music comes back as ".ogg" music does.
     bgmMode = IsStreamedMusicName(musicName) ? kMusicStream : kMusicMidi;
     const bool plays = musicState == kSlotLooping || musicState == kSlotOnce;
@@ -565,7 +565,7 @@ void CScenarioInterpreter::ReloadSounds() {
         CompleteInstruction();
         return;
       }
-      if (plays && g_gameApp->musicOn) StartStreamedMusic(musicState == kSlotLooping, 0);
+      if (plays && g_appSettings->musicOn) StartStreamedMusic(musicState == kSlotLooping, 0);
     }
     if (plays) bgmPlaying = 1;
   }

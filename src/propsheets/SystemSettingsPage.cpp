@@ -5,8 +5,8 @@
 #include <cstring>
 #include <string>
 
-#include "app/GameApp.h"
 #include "archive/ArchiveSet.h"
+#include "data/AppSettings.h"
 #include "data/LanguageTable.h"
 #include "graphics/LayerManager.h"
 #include "interpreter/ScenarioInterpreter.h"
@@ -59,7 +59,7 @@ BYTE LevelOfPosition(int position) { return static_cast<BYTE>(std::clamp(positio
 }  // namespace
 
 CSystemSettingsPage::CSystemSettingsPage(UINT templateId) : CPropertyPage(templateId) {
-  CGameApp& app = *g_gameApp;
+  AppSettings& app = *g_appSettings;
   textOn = app.textOn != 0;
   textRadioAllowed = app.textRadioAllowed != 0;
   voiceRadioAllowed = app.voiceRadioAllowed != 0;
@@ -83,7 +83,7 @@ CSystemSettingsPage::~CSystemSettingsPage() {
 
 // "SETEST" of the sound-effect archives becomes the test sound in slot 34.
 void CSystemSettingsPage::LoadSoundEffectTest() {
-  CGameApp& app = *g_gameApp;
+  AppSettings& app = *g_appSettings;
   CSoundManager* sound = Sound();
   if (!sound) {
     app.seTestAllowed = 0;
@@ -122,7 +122,7 @@ void CSystemSettingsPage::SetItemCheck(int id, int state) {
 
 void CSystemSettingsPage::DoDataExchange(CDataExchange* dx) {
   const bool hasSound = Sound() != nullptr;
-  CGameApp& app = *g_gameApp;
+  AppSettings& app = *g_appSettings;
   DDX_Control(dx, kSpeedSlider, speedSlider);
   DDX_Control(dx, kMusicSlider, musicSlider);
   DDX_Control(dx, kSeSlider, seSlider);
@@ -179,7 +179,7 @@ void CSystemSettingsPage::DoDataExchange(CDataExchange* dx) {
 }
 
 void CSystemSettingsPage::ExchangeMusicControls(bool hasSound) {
-  const bool allowed = g_gameApp->musicControlsAllowed != 0;
+  const bool allowed = g_appSettings->musicControlsAllowed != 0;
   bool device = hasSound;
   switch (MusicMode()) {
     case 0:
@@ -201,7 +201,7 @@ void CSystemSettingsPage::ExchangeMusicControls(bool hasSound) {
 }
 
 void CSystemSettingsPage::ExchangeSoundEffectControls(bool hasSound) {
-  const bool allowed = g_gameApp->seControlsAllowed != 0;
+  const bool allowed = g_appSettings->seControlsAllowed != 0;
   if (hasSound && seOn && allowed) {
     if (!seTestAllowed) seTestButton.EnableWindow(FALSE);
     return;
@@ -213,8 +213,8 @@ void CSystemSettingsPage::ExchangeSoundEffectControls(bool hasSound) {
 }
 
 void CSystemSettingsPage::ExchangeVoiceControls(bool hasSound) {
-  const bool allowed = g_gameApp->voiceControlsAllowed != 0;
-  const bool voiceData = g_gameApp->voiceAvailable != 0;
+  const bool allowed = g_appSettings->voiceControlsAllowed != 0;
+  const bool voiceData = g_appSettings->voiceAvailable != 0;
   if (voiceOn && allowed && voiceData) {
     if (!voiceTestAllowed) voiceTestButton.EnableWindow(FALSE);
     return;
@@ -341,7 +341,7 @@ void CSystemSettingsPage::OnTextMode() {
   voiceOn = 0;
   if (voiceCheck.GetCheck() == BST_CHECKED) {
     voiceCheck.SetCheck(BST_UNCHECKED);
-    if (g_gameApp->voiceControlsAllowed) {
+    if (g_appSettings->voiceControlsAllowed) {
       voiceSlider.EnableWindow(FALSE);
       voiceTestButton.EnableWindow(FALSE);
     }
@@ -355,9 +355,9 @@ void CSystemSettingsPage::OnTextVoiceMode() {
   voiceOn = 1;
   if (voiceCheck.GetCheck() != BST_CHECKED) {
     voiceCheck.SetCheck(BST_CHECKED);
-    if (g_gameApp->voiceControlsAllowed) {
+    if (g_appSettings->voiceControlsAllowed) {
       voiceSlider.EnableWindow(TRUE);
-      if (g_gameApp->voiceTestAllowed) voiceTestButton.EnableWindow(TRUE);
+      if (g_appSettings->voiceTestAllowed) voiceTestButton.EnableWindow(TRUE);
     }
   }
   SetModified(TRUE);
@@ -387,17 +387,17 @@ void CSystemSettingsPage::OnSeCheck() {
     SilenceSoundEffects();
   } else {
     seSlider.EnableWindow(TRUE);
-    if (g_gameApp->seTestAllowed) seTestButton.EnableWindow(TRUE);
-    ResumeSoundEffects(g_gameApp->seVolume);
+    if (g_appSettings->seTestAllowed) seTestButton.EnableWindow(TRUE);
+    ResumeSoundEffects(g_appSettings->seVolume);
   }
   SetModified(TRUE);
 }
 
 void CSystemSettingsPage::OnVoiceCheck() {
-  const BYTE mode = g_gameApp->messageMode;
+  const BYTE mode = g_appSettings->messageMode;
   if (voiceCheck.GetCheck() == BST_CHECKED) {
     voiceSlider.EnableWindow(TRUE);
-    if (g_gameApp->voiceTestAllowed) voiceTestButton.EnableWindow(TRUE);
+    if (g_appSettings->voiceTestAllowed) voiceTestButton.EnableWindow(TRUE);
     SetItemCheck(kTextRadio, BST_UNCHECKED);
     if (mode == 0) SetItemCheck(kTextVoiceRadio, BST_CHECKED);
     else if (mode == 1) SetItemCheck(kVoiceOnlyRadio, BST_CHECKED);
@@ -444,7 +444,7 @@ void CSystemSettingsPage::OnVoiceTest() {
 // ---- OK, Cancel and the end of the page ------------------------------------------
 
 void CSystemSettingsPage::OnOK() {
-  CGameApp& app = *g_gameApp;
+  AppSettings& app = *g_appSettings;
   CSoundManager* sound = Sound();
   if (!voiceOn && app.voiceOn) StopVoice();
   app.voiceOn = voiceOn;
@@ -485,7 +485,7 @@ void CSystemSettingsPage::OnOK() {
 }
 
 void CSystemSettingsPage::OnCancel() {
-  CGameApp& app = *g_gameApp;
+  AppSettings& app = *g_appSettings;
   CSoundManager* sound = Sound();
   if (!app.musicOn) {
     if (sound) sound->Stop(kMusicSlot, 0);

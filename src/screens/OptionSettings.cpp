@@ -3,7 +3,7 @@
 // Cancel and before a return to the title.
 #include <algorithm>
 
-#include "app/GameApp.h"
+#include "data/AppSettings.h"
 #include "interpreter/ScenarioInterpreter.h"
 #include "platform/api/WindowMessages.h"
 #include "screens/OptionScreen.h"
@@ -39,15 +39,15 @@ void SetScriptOptionVariable(BYTE value) {
 
 // displayBits bit 0: an 800 x 600 mode exists; bit 1: the desktop is larger.
 bool COptionScreen::CanSwitchDisplayMode() {
-  if (!g_gameApp) return false;
-  const BYTE bits = g_gameApp->displayBits;
+  if (!g_appSettings) return false;
+  const BYTE bits = g_appSettings->displayBits;
   if (!(bits & 2)) return (bits & 1) != 0;
-  return !g_gameApp->fullScreen || (bits & 1) != 0;
+  return !g_appSettings->fullScreen || (bits & 1) != 0;
 }
 
 void COptionScreen::ReadSettings(Settings& s) {
   s = Settings{};
-  if (const CGameApp* app = g_gameApp) {
+  if (const AppSettings* app = g_appSettings) {
     s.fullScreen = app->fullScreen ? 1 : 0;
     s.messageSpeed = kMaxTextSpeed - std::min<int>(app->textSpeed, kMaxTextSpeed);
     s.seMuted = app->seOn != 1;
@@ -74,35 +74,35 @@ bool COptionScreen::OnGameLoaded() {
 namespace {
 
 void ApplyTextSpeed(int messageSpeed) {
-  if (!g_gameApp) return;
-  g_gameApp->textSpeed = static_cast<BYTE>(kMaxTextSpeed - messageSpeed);
+  if (!g_appSettings) return;
+  g_appSettings->textSpeed = static_cast<BYTE>(kMaxTextSpeed - messageSpeed);
   const CScriptState* interpreter = Interpreter();
-  if (interpreter && interpreter->IsTypingDelayOn()) ScreenHost().SetTextSpeed(0, g_gameApp->textSpeed / 4);
+  if (interpreter && interpreter->IsTypingDelayOn()) ScreenHost().SetTextSpeed(0, g_appSettings->textSpeed / 4);
 }
 
 void ApplySe(BYTE muted, int volume, bool muteChanged) {
   if (muteChanged) {
     CUiPanel::SetSeMute(muted);
-    g_gameApp->seOn = muted ? 0 : 1;
+    g_appSettings->seOn = muted ? 0 : 1;
   }
   CUiPanel::SetSeVolume(static_cast<BYTE>(volume));
-  g_gameApp->seVolume = static_cast<BYTE>(volume);
+  g_appSettings->seVolume = static_cast<BYTE>(volume);
 }
 
 void ApplyMusic(BYTE muted, int volume) {
   CUiPanel::SetMusicMute(muted);
-  g_gameApp->musicOn = muted ? 0 : 1;
+  g_appSettings->musicOn = muted ? 0 : 1;
   CUiPanel::SetMusicVolume(static_cast<BYTE>(volume));
-  g_gameApp->musicVolume = static_cast<BYTE>(volume);
+  g_appSettings->musicVolume = static_cast<BYTE>(volume);
 }
 
 void ApplyVoice(BYTE muted, int volume, bool muteChanged) {
   if (muteChanged) {
     CUiPanel::SetVoiceMute(muted);
-    g_gameApp->voiceOn = muted ? 0 : 1;
+    g_appSettings->voiceOn = muted ? 0 : 1;
   }
   CUiPanel::SetVoiceVolume(static_cast<BYTE>(volume));
-  g_gameApp->voiceVolume = static_cast<BYTE>(volume);
+  g_appSettings->voiceVolume = static_cast<BYTE>(volume);
 }
 
 // A skip of the old kind that runs is ended by the command that toggles it.
@@ -120,8 +120,8 @@ void EndSkipOfKind(int oldKind) {
 // Only what changed is stored, and the auto-advance and effect bytes also
 // when the file held them out of range, so they are never written back so.
 void COptionScreen::CommitSettings() {
-  if (!g_gameApp) return;
-  if (working.fullScreen != g_gameApp->fullScreen) ScreenHost().SwitchWindowMode(working.fullScreen, 0);
+  if (!g_appSettings) return;
+  if (working.fullScreen != g_appSettings->fullScreen) ScreenHost().SwitchWindowMode(working.fullScreen, 0);
   if (working.messageSpeed != saved.messageSpeed) ApplyTextSpeed(working.messageSpeed);
   ApplySe(working.seMuted, working.seVolume, working.seMuted != saved.seMuted);
   ApplyMusic(working.musicMuted, working.musicVolume);
@@ -146,8 +146,8 @@ void COptionScreen::CommitSettings() {
 // The display mode goes back only when the one in force differs: the
 // working choice was never applied.
 void COptionScreen::RestoreSettings() {
-  if (!g_gameApp) return;
-  if (saved.fullScreen != g_gameApp->fullScreen) ScreenHost().SwitchWindowMode(saved.fullScreen, 0);
+  if (!g_appSettings) return;
+  if (saved.fullScreen != g_appSettings->fullScreen) ScreenHost().SwitchWindowMode(saved.fullScreen, 0);
   working.fullScreen = saved.fullScreen;
   if (working.messageSpeed != saved.messageSpeed) ApplyTextSpeed(saved.messageSpeed);
   working.messageSpeed = saved.messageSpeed;

@@ -77,6 +77,8 @@ int CScenarioInterpreter::OpArchive(DWORD) {
       scenarioSet = std::move(set);
     }
   } else {
+    // The open music item belongs to the set about to go.
+    if (kind == kMusicArchive) CloseMusicItem();
     found = host.ReplaceArchiveSet(kind, base) > 0 || (kind == kMusicArchive && !host.UsesMusicArchive());
   }
   if (!found) {

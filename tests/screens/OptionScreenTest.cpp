@@ -163,9 +163,11 @@ class OptionScreenTest : public ScreenTest {
     return std::vector<BYTE>(block.begin(), block.end());
   }
 
+  // The rig first: the sound manager must use, and go before, this test's
+  // own audio output.
+  ScenarioRig rig_;
   HeadlessAudioScope audio_;
   CSoundManager sounds_;
-  ScenarioRig rig_;
   DWORD now_ = 1000;
 };
 

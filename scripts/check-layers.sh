@@ -4,7 +4,8 @@
 # neighbour on its own floor; system code sees only platform/api of the
 # platform layer (main alone picks a backend); the main window's global is
 # named only in window/ and app/. Prints every offence; exit status 1 when
-# there is one.
+# there is one. The includes listed in `known` below are the order's open
+# debts (docs/architecture.md); no new one may join them.
 set -euo pipefail
 cd "$(dirname "$0")/../src"
 
@@ -15,10 +16,18 @@ cd "$(dirname "$0")/../src"
 } | awk '
   BEGIN {
     # Floors from the bottom. Folders of one floor do not include each other,
-    # except where the floor orders them (ui/panel below ui/message).
-    split("platform 0 util 10 data 11 archive 20 save 30 graphics 40 sound 40 ui/panel 50 ui/message 51 " \
+    # except where the floor orders them (util below data, sound below
+    # graphics, ui/panel below ui/message).
+    split("platform 0 util 10 data 11 archive 20 save 30 sound 40 graphics 41 ui/panel 50 ui/message 51 " \
           "interpreter 60 screens 70 propsheets 70 window 80 app 90 main 100", f, " ")
     for (i = 1; i in f; i += 2) rank[f[i]] = f[i + 1]
+    # The opcodes of the interpreter still drive the cursor manager and
+    # click regions of the window, which the scenario host hands them.
+    split("interpreter/ClickWait.cpp:window/CursorManager.h " \
+          "interpreter/InputOpcodes.cpp:window/ClickRegions.h " \
+          "interpreter/InputOpcodes.cpp:window/CursorManager.h " \
+          "interpreter/MovieOpcode.cpp:window/CursorManager.h", k, " ")
+    for (i in k) known[k[i]] = 1
   }
   function folder(path,   p) {
     sub(/^\.\//, "", path)
@@ -45,7 +54,8 @@ cd "$(dirname "$0")/../src"
       if (included !~ /^platform\/api\// && from != "main") report(file " includes " included ": system code sees only platform/api")
       next
     }
-    if (rank[to] >= rank[from]) report(file " includes " included ": " to " is not below " from)
+    if (rank[to] >= rank[from] && !((file ":" included) in known))
+      report(file " includes " included ": " to " is not below " from)
   }
   END {
     if (offences) { print offences " offence(s) against the folder order"; exit 1 }

@@ -6,9 +6,9 @@
 
 #include <memory>
 
+#include "interpreter/ConfirmCallback.h"
 #include "interpreter/ScenarioSource.h"
 #include "platform/api/WinTypes.h"
-#include "screens/ConfirmCallback.h"
 
 class CArchiveSet;
 class CAudioSystem;

@@ -9,11 +9,11 @@
 #include <string>
 
 #include "app/GameApp.h"
+#include "app/GameStartUp.h"
 #include "platform/api/ProgramFolder.h"
 #include "platform/api/SingleInstance.h"
 #include "platform/gtk/GtkDialogs.h"
 #include "platform/sdl/SdlPlatform.h"
-#include "window/GameStartUp.h"
 
 namespace {
 // What a failed start ends with, as the headless runner reports it.

@@ -2,7 +2,7 @@
 
 #include <cstring>
 
-#include "app/GameApp.h"
+#include "data/AppSettings.h"
 #include "data/LanguageTable.h"
 
 namespace {

@@ -23,8 +23,6 @@
 
 namespace {
 
-constexpr int kSoundEffectSlots = 32;
-constexpr int kVoiceSlot = 32;
 constexpr int kMusicSlot = 33;
 constexpr int kTestSlot = 34;
 constexpr int kSynthesizerLine = 1;
@@ -270,7 +268,7 @@ void CSystemSettingsPage::OnHScroll(UINT, UINT, CDialogItem* bar) {
       break;
     case kVoiceSlider:
       voiceLevel = LevelOfPosition(position);
-      if (CSoundManager* sound = Sound(); sound && sound->IsPlaying(kVoiceSlot)) sound->SetVolume(kVoiceSlot, voiceLevel);
+      if (CSoundManager* sound = Sound(); sound && sound->IsPlaying(CSoundManager::kVoiceSlot)) sound->SetVolume(CSoundManager::kVoiceSlot, voiceLevel);
       break;
     default: return;
   }
@@ -286,7 +284,7 @@ void CSystemSettingsPage::ApplyMusicLevel(BYTE level) {
 void CSystemSettingsPage::ApplySoundEffectLevel(BYTE level) {
   CSoundManager* sound = Sound();
   if (!sound) return;
-  for (int slot = 0; slot < kSoundEffectSlots; ++slot)
+  for (int slot = 0; slot < CSoundManager::kEffectSlotCount; ++slot)
     if (!sound->IsFadingOut(slot)) sound->SetVolume(slot, level);
   sound->SetVolume(kTestSlot, level);
 }
@@ -294,7 +292,7 @@ void CSystemSettingsPage::ApplySoundEffectLevel(BYTE level) {
 void CSystemSettingsPage::SilenceSoundEffects() {
   CSoundManager* sound = Sound();
   if (!sound) return;
-  for (int slot = 0; slot < kSoundEffectSlots; ++slot) {
+  for (int slot = 0; slot < CSoundManager::kEffectSlotCount; ++slot) {
     if (sound->IsLooping(slot)) sound->PauseLooping(slot);
     else sound->Stop(slot, 0);
     TellSlotState(slot, kSlotStopped);
@@ -305,7 +303,7 @@ void CSystemSettingsPage::SilenceSoundEffects() {
 void CSystemSettingsPage::ResumeSoundEffects(BYTE level) {
   CSoundManager* sound = Sound();
   if (!sound) return;
-  for (int slot = 0; slot < kSoundEffectSlots; ++slot) {
+  for (int slot = 0; slot < CSoundManager::kEffectSlotCount; ++slot) {
     if (!sound->IsLooping(slot) || sound->IsFadingOut(slot) || sound->IsPlaying(slot)) continue;
     TellSlotState(slot, kSlotResumed);
     sound->SetVolume(slot, level);
@@ -314,8 +312,8 @@ void CSystemSettingsPage::ResumeSoundEffects(BYTE level) {
 }
 
 void CSystemSettingsPage::StopVoice() {
-  if (CSoundManager* sound = Sound()) sound->Stop(kVoiceSlot, 1);
-  TellSlotState(kVoiceSlot, kSlotStopped);
+  if (CSoundManager* sound = Sound()) sound->Stop(CSoundManager::kVoiceSlot, 1);
+  TellSlotState(CSoundManager::kVoiceSlot, kSlotStopped);
 }
 
 void CSystemSettingsPage::RestartMusicIfSilent() {
@@ -346,7 +344,7 @@ void CSystemSettingsPage::OnTextMode() {
       voiceTestButton.EnableWindow(FALSE);
     }
   }
-  if (CSoundManager* sound = Sound(); sound && sound->IsPlaying(kVoiceSlot)) StopVoice();
+  if (CSoundManager* sound = Sound(); sound && sound->IsPlaying(CSoundManager::kVoiceSlot)) StopVoice();
   SetModified(TRUE);
 }
 
@@ -432,11 +430,11 @@ void CSystemSettingsPage::OnVoiceTest() {
   voiceTestPlayed = 1;
   CAudioSystem* audio = PropSheetHost().AudioSystem();
   const DWORD length = static_cast<DWORD>(std::max<LONG>(set->GetLength(), 0));
-  if (!audio || audio->LoadSoundToSlot(set->current, length, kVoiceSlot) != 1) {
+  if (!audio || audio->LoadSoundToSlot(set->current, length, CSoundManager::kVoiceSlot) != 1) {
     AfxMessageBox(g_languageTable.voiceFileNotLoaded, MB_OK);
   } else if (CSoundManager* sound = Sound()) {
-    sound->SetVolume(kVoiceSlot, voiceLevel);
-    sound->Play(kVoiceSlot, 0, 0);
+    sound->SetVolume(CSoundManager::kVoiceSlot, voiceLevel);
+    sound->Play(CSoundManager::kVoiceSlot, 0, 0);
   }
   set->CloseItem();
 }
@@ -500,7 +498,7 @@ void CSystemSettingsPage::OnCancel() {
     ResumeSoundEffects(app.seVolume);
     if (sound) sound->Stop(kTestSlot, 0);
   }
-  if (sound && app.voiceVolume != voiceLevel && sound->IsPlaying(kVoiceSlot)) sound->SetVolume(kVoiceSlot, app.voiceVolume);
+  if (sound && app.voiceVolume != voiceLevel && sound->IsPlaying(CSoundManager::kVoiceSlot)) sound->SetVolume(CSoundManager::kVoiceSlot, app.voiceVolume);
   CPropertyPage::OnCancel();
 }
 

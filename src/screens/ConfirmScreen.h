@@ -4,7 +4,7 @@
 // back and become inactive.
 #pragma once
 
-#include "screens/ConfirmCallback.h"
+#include "interpreter/ConfirmCallback.h"
 #include "screens/SystemScreen.h"
 #include "ui/panel/PanelRecords.h"
 

@@ -10,8 +10,8 @@
 
 #include <memory>
 
+#include "interpreter/ConfirmCallback.h"
 #include "platform/api/WinTypes.h"
-#include "screens/ConfirmCallback.h"
 
 class CLoadScreen;
 class COptionScreen;

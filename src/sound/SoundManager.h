@@ -25,6 +25,7 @@ class CSoundManager {
  public:
   static constexpr int kSlotCount = 41;
   static constexpr int kCopyCount = 4;
+  static constexpr int kEffectSlotCount = 32;  // slots 0 to 31 hold sound effects
   static constexpr int kVoiceSlot = 32;
   static constexpr int kMusicSlot = 33;
   static constexpr int kTestSlot = 34;

@@ -6,8 +6,8 @@
 #include <string>
 #include <vector>
 
-#include "app/GameApp.h"
 #include "archive/ArchiveSet.h"
+#include "data/AppSettings.h"
 #include "data/LanguageTable.h"
 #include "data/ResourceIds.h"
 #include "graphics/GraphicsArchiveSet.h"
@@ -107,10 +107,10 @@ CGameWnd::~CGameWnd() {
 }
 
 BOOL CGameWnd::Create() {
-  DWORD style = g_gameApp->fullScreen ? kFullScreenStyle : kWindowedStyle;
+  DWORD style = g_appSettings->fullScreen ? kFullScreenStyle : kWindowedStyle;
   RECT outer = {0, 0, kClientWidth, kClientHeight};
   AdjustWindowRect(&outer, style, FALSE);
-  if (!CreateEx(0, g_gameApp->className.c_str(), g_gameApp->title.c_str(), style, 0, 0, outer.right - outer.left,
+  if (!CreateEx(0, g_appSettings->className.c_str(), g_appSettings->title.c_str(), style, 0, 0, outer.right - outer.left,
                 outer.bottom - outer.top, nullptr, nullptr))
     return 0;
   ShowWindow(SW_SHOWNORMAL);
@@ -165,8 +165,8 @@ int CGameWnd::OnCreate(CREATESTRUCTA*) {
   layers->SetGraphicsSet(graphicsSet);
   BuildArchiveSets();
   layers->SetDataSet(dataSet);
-  g_gameApp->HasMusicArchive();
-  if (g_gameApp->fullScreen) ShowWindow(SW_SHOW);
+  g_appSettings->HasMusicArchive();
+  if (g_appSettings->fullScreen) ShowWindow(SW_SHOW);
   char savePath[260];
   GetSystemSavePath(savePath, sizeof savePath);
   g_systemSaveFile.Open(savePath);
@@ -191,16 +191,16 @@ bool CGameWnd::CreateLayerManager() {
 
 bool CGameWnd::BuildGraphicsSet() {
   graphicsSet = new CGraphicsArchiveSet;
-  return graphicsSet->Build(g_gameApp->dataDir.c_str(), g_gameApp->graphicsBase.c_str()) && graphicsSet->count > 0;
+  return graphicsSet->Build(g_appSettings->dataDir.c_str(), g_appSettings->graphicsBase.c_str()) && graphicsSet->count > 0;
 }
 
 // The other kinds: a missing one is no error, the game runs without it.
 void CGameWnd::BuildArchiveSets() {
   CArchiveSet** sets[] = {&midiSet, &musicSet, &seSet, &voiceSet, &dataSet};
-  const std::string* folders[] = {&g_gameApp->dataDir, &g_gameApp->dataDir, &g_gameApp->dataDir,
-                                  &g_gameApp->voiceDir, &g_gameApp->dataDir};
-  const std::string* bases[] = {&g_gameApp->midiBase, &g_gameApp->musicBase, &g_gameApp->seBase,
-                                &g_gameApp->voiceBase, &g_gameApp->dataBase};
+  const std::string* folders[] = {&g_appSettings->dataDir, &g_appSettings->dataDir, &g_appSettings->dataDir,
+                                  &g_appSettings->voiceDir, &g_appSettings->dataDir};
+  const std::string* bases[] = {&g_appSettings->midiBase, &g_appSettings->musicBase, &g_appSettings->seBase,
+                                &g_appSettings->voiceBase, &g_appSettings->dataBase};
   for (size_t i = 0; i < std::size(sets); ++i) {
     *sets[i] = new CArchiveSet;
     (*sets[i])->Build(folders[i]->c_str(), bases[i]->c_str());
@@ -210,17 +210,17 @@ void CGameWnd::BuildArchiveSets() {
 // The interpreter reads its scenarios from its own archive set; without one
 // (it has said so) the game cannot run.
 bool CGameWnd::CreateInterpreter() {
-  auto source = std::make_unique<CArchiveScenarioSource>(g_gameApp->dataDir.c_str(), g_gameApp->scenarioBase.c_str());
-  interpreter = new CScenarioInterpreter(*this, std::move(source), g_gameApp->scenarioBase.c_str(),
-                                         g_gameApp->startScenario.c_str());
+  auto source = std::make_unique<CArchiveScenarioSource>(g_appSettings->dataDir.c_str(), g_appSettings->scenarioBase.c_str());
+  interpreter = new CScenarioInterpreter(*this, std::move(source), g_appSettings->scenarioBase.c_str(),
+                                         g_appSettings->startScenario.c_str());
   return interpreter->IsReady();
 }
 
 // No archive of images: nothing of the game can be shown.
 int CGameWnd::ShowGraphicsArchiveFailure() {
   std::string format = LoadTableString(kStringConnectedFileUnusable);
-  std::vector<char> text(format.size() + g_gameApp->graphicsBase.size() + 1);
-  std::snprintf(text.data(), text.size(), format.c_str(), g_gameApp->graphicsBase.c_str());
+  std::vector<char> text(format.size() + g_appSettings->graphicsBase.size() + 1);
+  std::snprintf(text.data(), text.size(), format.c_str(), g_appSettings->graphicsBase.c_str());
   BYTE savedRightClick = rightClickOn;
   modalOpen = 1;
   rightClickOn = 0;
@@ -312,7 +312,7 @@ void CGameWnd::ClearButtonState() {
 }
 
 int CGameWnd::ShowMessageBox(const char* text, UINT type) {
-  return ShowMessageBoxCaption(text, g_gameApp->title.c_str(), type);
+  return ShowMessageBoxCaption(text, g_appSettings->title.c_str(), type);
 }
 
 int CGameWnd::ShowMessageBoxCaption(const char* text, const char* caption, UINT type) {
@@ -330,7 +330,7 @@ void CGameWnd::RedrawNow(const RECT* rect, BOOL erase) {
 int CGameWnd::GetSystemSavePath(char* buffer, int size) const {
   if (!buffer || size <= 0) return 0;
   std::memset(buffer, 0, static_cast<size_t>(size));
-  std::string path = g_gameApp->saveDir + CSystemSaveFile::kFileName;
+  std::string path = g_appSettings->saveDir + CSystemSaveFile::kFileName;
   size_t count = std::min(path.size(), static_cast<size_t>(size - 1));
   std::memcpy(buffer, path.data(), count);
   return static_cast<int>(count);
@@ -355,7 +355,7 @@ bool CGameWnd::IsActiveWindow() const { return GetActiveWindow() == GetSafeHwnd(
 
 bool CGameWnd::IsShowingGame() const { return IsWindowVisible() && !IsIconic(); }
 
-bool CGameWnd::ClickEndsSkip() { return g_gameApp->clickEndsSkip != 0; }
+bool CGameWnd::ClickEndsSkip() { return g_appSettings->clickEndsSkip != 0; }
 
 void CGameWnd::SetQuickKeySwitch(BYTE value) {
   quickSaveEnabled = value != 0 ? 1 : 0;

@@ -8,11 +8,11 @@
 #include <memory>
 #include <mutex>
 
+#include "interpreter/ConfirmCallback.h"
 #include "interpreter/ScenarioHost.h"
 #include "platform/api/Accelerators.h"
 #include "platform/api/WinTypes.h"
 #include "platform/api/Wnd.h"
-#include "screens/ConfirmCallback.h"
 #include "sound/SoundHost.h"
 #include "window/ClickRegions.h"
 

@@ -4,7 +4,7 @@
 // order of events: WM_ACTIVATE then WM_ACTIVATEAPP when the game is left;
 // WM_ACTIVATEAPP, WM_ACTIVATE (still minimized) and WM_SIZE when it comes back
 // from the taskbar.
-#include "app/GameApp.h"
+#include "data/AppSettings.h"
 #include "interpreter/ScenarioInterpreter.h"
 #include "platform/api/KeyState.h"
 #include "platform/api/VirtualKeys.h"
@@ -61,7 +61,7 @@ void CGameWnd::OnSize(UINT type, int cx, int cy) {
 }
 
 void CGameWnd::ResumeMediaAfterRestore() {
-  if (g_gameApp->fullScreen) SetDisplayMode(1, 0);
+  if (g_appSettings->fullScreen) SetDisplayMode(1, 0);
   mediaResumed = 1;
   if (appActive) RaiseMusicMixerLines();
   PauseCd(false);
@@ -74,22 +74,22 @@ void CGameWnd::ResumeMediaAfterRestore() {
 void CGameWnd::OnMove() {
   Default();
   const bool topmost = (GetWindowLongA(GetSafeHwnd(), GWL_EXSTYLE) & WS_EX_TOPMOST) != 0;
-  if (!topmost && !g_gameApp->fullScreen && appActive && !IsIconic()) {
+  if (!topmost && !g_appSettings->fullScreen && appActive && !IsIconic()) {
     RECT rect;
     GetWindowRect(&rect);
-    g_gameApp->windowX = rect.left;
-    g_gameApp->windowY = rect.top;
+    g_appSettings->windowX = rect.left;
+    g_appSettings->windowY = rect.top;
   }
   UpdateWindow();
 }
 
 void CGameWnd::UpdateDisplayForActivation(bool active) {
   if (active) {
-    if (g_gameApp->fullScreen) SetDisplayMode(1, 0);
+    if (g_appSettings->fullScreen) SetDisplayMode(1, 0);
     return;
   }
   // A box or dialog of the game keeps the screen: it belongs to the game.
-  if (g_gameApp->fullScreen && displayRestoreArmed && !modalOpen) {
+  if (g_appSettings->fullScreen && displayRestoreArmed && !modalOpen) {
     SetDisplayMode(0, 0);
     if (IsWindowVisible()) ShowWindow(SW_MINIMIZE);
   }

@@ -1,8 +1,8 @@
 // The archive sets a scenario replaces. The new set takes the old one's
 // place, also when it holds no archive, and the objects that keep a set
 // pointer are given the new one.
-#include "app/GameApp.h"
 #include "archive/ArchiveSet.h"
+#include "data/AppSettings.h"
 #include "graphics/GraphicsArchiveSet.h"
 #include "graphics/LayerManager.h"
 #include "interpreter/ArchiveScenarioSource.h"
@@ -22,7 +22,7 @@ CArchiveSet*& CGameWnd::ArchiveSetOfKind(BYTE kind) {
 
 int CGameWnd::ReplaceArchiveSet(BYTE kind, const char* base) {
   if (kind == kScenarioArchive) return 0;
-  const std::string& folder = kind == kVoiceArchive ? g_gameApp->voiceDir : g_gameApp->dataDir;
+  const std::string& folder = kind == kVoiceArchive ? g_appSettings->voiceDir : g_appSettings->dataDir;
   if (kind == kGraphicsArchive) {
     delete graphicsSet;
     graphicsSet = new CGraphicsArchiveSet;
@@ -41,10 +41,10 @@ int CGameWnd::ReplaceArchiveSet(BYTE kind, const char* base) {
   return set->count;
 }
 
-bool CGameWnd::UsesMusicArchive() { return g_gameApp->HasMusicArchive(); }
+bool CGameWnd::UsesMusicArchive() { return g_appSettings->HasMusicArchive(); }
 
 std::unique_ptr<CScenarioSource> CGameWnd::BuildScenarioSource(const char* base) {
-  return std::make_unique<CArchiveScenarioSource>(g_gameApp->dataDir.c_str(), base);
+  return std::make_unique<CArchiveScenarioSource>(g_appSettings->dataDir.c_str(), base);
 }
 
 void CGameWnd::PostScreenShotRequest(const ScreenShotSettings* settings, LONG layer) {

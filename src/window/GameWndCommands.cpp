@@ -4,7 +4,7 @@
 // movie player, the CD player and the scenario.
 #include <string>
 
-#include "app/GameApp.h"
+#include "data/AppSettings.h"
 #include "data/LanguageTable.h"
 #include "interpreter/ScenarioInterpreter.h"
 #include "platform/api/Clock.h"
@@ -42,9 +42,7 @@ enum Command : UINT {
 // Commands of the accelerator table whose handler does nothing.
 bool IsInertCommand(UINT id) { return (id >= 32783 && id <= 32786) || (id >= 32795 && id <= 32799); }
 
-constexpr int kVoiceSlot = 32;
 constexpr int kMusicSlot = 33;
-constexpr int kSoundEffectSlots = 32;
 constexpr BYTE kReadSkipBit = 0x02;
 constexpr LONG kOpcodeMovie = 243;
 
@@ -91,7 +89,7 @@ bool CGameWnd::OnCommand(UINT id) {
   return true;
 }
 
-void CGameWnd::OnWindowMode() { SwitchWindowMode(g_gameApp->fullScreen ? 0 : 1, 0); }
+void CGameWnd::OnWindowMode() { SwitchWindowMode(g_appSettings->fullScreen ? 0 : 1, 0); }
 
 void CGameWnd::OnClearWindow() {
   if (!CanHideMessageWindows()) return;
@@ -114,7 +112,7 @@ void CGameWnd::SetSkipMode(int mode) {
     interpreter->SetCtrlSkip(1);
   }
   CSoundManager* sound = GetSoundManager();
-  if (skippingNow && sound && sound->IsPlaying(kVoiceSlot)) sound->Stop(kVoiceSlot, 0);
+  if (skippingNow && sound && sound->IsPlaying(CSoundManager::kVoiceSlot)) sound->Stop(CSoundManager::kVoiceSlot, 0);
 }
 
 void CGameWnd::OnSkipRead() {
@@ -124,7 +122,7 @@ void CGameWnd::OnSkipRead() {
   if (state & kReadSkipBit) {
     interpreter->SetSkipMode(0);
     CSoundManager* sound = GetSoundManager();
-    if (sound && sound->IsPlaying(kVoiceSlot)) sound->Stop(kVoiceSlot, 0);
+    if (sound && sound->IsPlaying(CSoundManager::kVoiceSlot)) sound->Stop(CSoundManager::kVoiceSlot, 0);
   }
   if (GetMessageWindowState() != 1 && !menuOpen) OnClearWindow();
 }
@@ -132,7 +130,7 @@ void CGameWnd::OnSkipRead() {
 // The scenario may have taken over the load and save commands with its own
 // sub-scenarios; otherwise the save/load sheet opens on the pages asked for.
 void CGameWnd::OnLoadOrSave(bool load) {
-  if (g_gameApp->loadSaveByScript != 1) {
+  if (g_appSettings->loadSaveByScript != 1) {
     RunSaveLoadSheet(load ? 1 : 2);
     return;
   }
@@ -142,12 +140,12 @@ void CGameWnd::OnLoadOrSave(bool load) {
 }
 
 void CGameWnd::OnHelp() {
-  if (g_gameApp->helpFile.empty()) return;
+  if (g_appSettings->helpFile.empty()) return;
   const std::string kept = GetCurrentDirectoryPath();
-  SetCurrentDirectoryA(g_gameApp->dataDir.c_str());
+  SetCurrentDirectoryA(g_appSettings->dataDir.c_str());
   // The game gives the screen back first, as when it loses the focus; only
   // when a viewer really opened, or nothing would bring the focus back.
-  if (OpenHelpViewer(g_gameApp->helpFile.c_str())) OnActivateApp(FALSE);
+  if (OpenHelpViewer(g_appSettings->helpFile.c_str())) OnActivateApp(FALSE);
   SetCurrentDirectoryA(kept.c_str());
 }
 
@@ -164,7 +162,7 @@ void CGameWnd::ReturnToTitle() {
   SendMessage(kRefreshNotify);
   StopAnimations();
   if (CSoundManager* sound = GetSoundManager()) {
-    for (int slot = 0; slot < kSoundEffectSlots; ++slot) sound->Stop(slot, 0);
+    for (int slot = 0; slot < CSoundManager::kEffectSlotCount; ++slot) sound->Stop(slot, 0);
     if (cursors) cursors->ClearOverride();
   }
   StopRunningMovie(false);
@@ -215,7 +213,7 @@ void CGameWnd::RunSaveLoadSheet(int modes) {
 void CGameWnd::RestartAfterSheetLoad() {
   ResetViewModes();
   if (CSoundManager* sound = GetSoundManager()) {
-    for (int slot = 0; slot <= kVoiceSlot; ++slot) sound->Stop(slot, 0);
+    for (int slot = 0; slot <= CSoundManager::kVoiceSlot; ++slot) sound->Stop(slot, 0);
     if (cursors) cursors->ClearOverride();
   }
   StopRunningMovie(false);
@@ -292,7 +290,7 @@ void CGameWnd::OnSavePicture(WPARAM settings, LPARAM layer) {
   if (IsGameOver() || !settings) return;
   // A negative layer number addresses no layer.
   CSurface* surface = layer >= 0 ? LayerSurface(static_cast<int>(layer % 128)) : nullptr;
-  std::string folder = g_gameApp->saveDir;
+  std::string folder = g_appSettings->saveDir;
   if (folder.empty() || folder.back() != '\\') folder += '\\';
   folder += "BMP\\";
   ModalFrame frame(*this);

@@ -1,7 +1,7 @@
 // Display modes. Full screen is the desktop-sized window showing the 800 x 600
 // frame scaled and letterboxed; the desktop's own resolution never changes, so
 // other windows keep their places and the taskbar stays as it is.
-#include "app/GameApp.h"
+#include "data/AppSettings.h"
 #include "platform/api/Clock.h"
 #include "platform/api/Display.h"
 #include "platform/api/Window.h"
@@ -31,7 +31,7 @@ void ConvertRect(HWND hwnd, RECT& rect, BOOL (*convert)(HWND, POINT*)) {
 LONG CGameWnd::SetDisplayMode(BYTE fullScreenFlag, int force) {
   if (fullScreenFlag == currentDisplayMode && force != 1) return 0;
   if (!created || !GetSafeHwnd()) return 0;
-  LONG result = ChangeDisplaySettingsA(fullScreenFlag ? &g_gameApp->displayMode : nullptr, 0);
+  LONG result = ChangeDisplaySettingsA(fullScreenFlag ? &g_appSettings->displayMode : nullptr, 0);
   Sleep(30);
   currentDisplayMode = fullScreenFlag;
   return result;
@@ -42,8 +42,8 @@ void CGameWnd::SwitchWindowMode(int fullScreenFlag, int force) {
   const bool fullScreen = fullScreenFlag != 0;
   // The clip rectangle keeps its place in the client area across the move.
   if (clipRect) ConvertRect(GetSafeHwnd(), *clipRect, &ScreenToClient);
-  g_gameApp->fullScreen = fullScreen ? 1 : 0;
-  SetDisplayMode(g_gameApp->fullScreen, force);
+  g_appSettings->fullScreen = fullScreen ? 1 : 0;
+  SetDisplayMode(g_appSettings->fullScreen, force);
   if (!fullScreen) ChangeDisplaySettingsA(nullptr, 0);
   ApplyWindowFrame();
   if (clipRect) {
@@ -58,7 +58,7 @@ void CGameWnd::SwitchWindowMode(int fullScreenFlag, int force) {
 // Full screen: a popup at the top-left, kept above other windows; the window:
 // caption, system menu and minimize box at its remembered position.
 void CGameWnd::ApplyWindowFrame() {
-  const bool fullScreen = g_gameApp->fullScreen != 0;
+  const bool fullScreen = g_appSettings->fullScreen != 0;
   const RECT outer = OuterRect(fullScreen);
   const LONG style = GetWindowLongA(GetSafeHwnd(), GWL_STYLE);
   SetWindowLongA(GetSafeHwnd(), GWL_STYLE, fullScreen ? style & ~kFrameStyles : style | kFrameStyles);
@@ -67,5 +67,5 @@ void CGameWnd::ApplyWindowFrame() {
   if (fullScreen)
     SetWindowPos(HWND_TOPMOST, outer.left, outer.top, width, height, SWP_NOACTIVATE);
   else
-    SetWindowPos(HWND_NOTOPMOST, g_gameApp->windowX, g_gameApp->windowY, width, height, SWP_NOACTIVATE);
+    SetWindowPos(HWND_NOTOPMOST, g_appSettings->windowX, g_appSettings->windowY, width, height, SWP_NOACTIVATE);
 }

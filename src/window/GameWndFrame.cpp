@@ -1,4 +1,4 @@
-#include "app/GameApp.h"
+#include "data/AppSettings.h"
 #include "graphics/LayerManager.h"
 #include "interpreter/ScenarioInterpreter.h"
 #include "platform/api/Window.h"
@@ -35,7 +35,7 @@ void CGameWnd::FrameUpdate(DWORD now) {
   UpdateSounds(now);
   FinishThreadedFade();
   // The screens run on game time, which stands still in the background.
-  if (appActive && screens) screens->Tick(g_gameApp->lastIdleTime - g_gameApp->inactiveTotal);
+  if (appActive && screens) screens->Tick(g_appSettings->lastIdleTime - g_appSettings->inactiveTotal);
   if (appActive)
     if (CMessageWindowSet* set = GetMessageWindows()) set->UpdateAll();
 }

@@ -2,7 +2,7 @@
 // the key-state map, then gives the event to the first taker: an open system
 // screen, else the open message log, else the message windows, the scroll
 // view, the click regions and the interpreter.
-#include "app/GameApp.h"
+#include "data/AppSettings.h"
 #include "interpreter/ScenarioInterpreter.h"
 #include "platform/api/KeyState.h"
 #include "platform/api/VirtualKeys.h"
@@ -18,7 +18,6 @@ constexpr int kClientWidth = 800;
 constexpr int kClientHeight = 600;
 constexpr UINT kCommandClearWindow = 2002;
 constexpr LONG kOpcodeChoiceResult = 24;
-constexpr int kVoiceSlot = 32;
 constexpr BYTE kVoiceWaited = 2;
 constexpr BYTE kSlotStopped = 1;
 
@@ -138,7 +137,7 @@ void CGameWnd::OnRButtonDown(UINT flags, POINT point) {
     return;
   }
   if (LogTakes(WM_RBUTTONDOWN, flags, point)) return;
-  if (InClientArea(point) && g_gameApp->rightClickHides) {
+  if (InClientArea(point) && g_appSettings->rightClickHides) {
     PostMessage(WM_COMMAND, kCommandClearWindow);
     // A window still sliding in would be hidden half-way: the second toggle
     // makes the click act on the windows as they will be.
@@ -295,9 +294,9 @@ void CGameWnd::EndSoundWaitByClick() {
   CSoundManager* sound = GetSoundManager();
   if (!sound || !interpreter) return;
   bool ended = false;
-  if (interpreter->GetVoiceState() != 0 && sound->IsPlaying(kVoiceSlot)) {
-    interpreter->SetSoundSlotState(kVoiceSlot, kSlotStopped);
-    sound->Stop(kVoiceSlot, 0);
+  if (interpreter->GetVoiceState() != 0 && sound->IsPlaying(CSoundManager::kVoiceSlot)) {
+    interpreter->SetSoundSlotState(CSoundManager::kVoiceSlot, kSlotStopped);
+    sound->Stop(CSoundManager::kVoiceSlot, 0);
     if (interpreter->GetVoiceState() == kVoiceWaited) interpreter->CompleteInstruction();
     interpreter->SetVoiceState(0);
     ended = true;
@@ -325,7 +324,7 @@ void CGameWnd::StopRunningMovie(bool completeMovieWait) {
   if (completeMovieWait && interpreter) interpreter->CompleteInstruction();
   SetFocus(GetSafeHwnd());
   SetActiveWindow(GetSafeHwnd());
-  if (g_gameApp->fullScreen) SetWindowPos(HWND_TOPMOST, 0, 0, 0, 0, SWP_NOSIZE | SWP_NOMOVE | SWP_NOACTIVATE);
+  if (g_appSettings->fullScreen) SetWindowPos(HWND_TOPMOST, 0, 0, 0, 0, SWP_NOSIZE | SWP_NOMOVE | SWP_NOACTIVATE);
 }
 
 // ---- The message log ---------------------------------------------------------

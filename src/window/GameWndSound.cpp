@@ -4,7 +4,7 @@
 #include <cstdio>
 #include <string>
 
-#include "app/GameApp.h"
+#include "data/AppSettings.h"
 #include "data/LanguageTable.h"
 #include "interpreter/ScenarioInterpreter.h"
 #include "platform/api/MessageBox.h"
@@ -21,7 +21,6 @@ namespace {
 // The option values the CD player is made with; nothing depends on them.
 constexpr DWORD kCdOption1 = 2;
 constexpr DWORD kCdOption2 = 17;
-constexpr int kEffectSlots = 32;
 constexpr BYTE kSlotFree = 0;
 constexpr BYTE kSlotLoaded = 1;
 constexpr BYTE kSlotPlayingOnce = 4;
@@ -35,7 +34,7 @@ CArchiveSet* CurrentMusicSet() { return g_gameWnd ? g_gameWnd->GetMusicSet() : n
 }  // namespace
 
 void CGameWnd::CreateCdPlayerAndMixer() {
-  cdPlayer = new CCdAudioPlayer(GetSafeHwnd(), g_gameApp->cdDrive, kCdOption1, kCdOption2);
+  cdPlayer = new CCdAudioPlayer(GetSafeHwnd(), g_appSettings->cdDrive, kCdOption1, kCdOption2);
   mixer = new CMixerVolume;
   cdPlayer->SetMixer(mixer);
 }
@@ -48,9 +47,9 @@ bool CGameWnd::CreateAudio() {
   const BYTE managerStatus = status >> 4;
   switch (status & 0x0F) {
     case CAudioSystem::kNoDirectSound:
-      g_gameApp->voiceOn = 0;
-      g_gameApp->seOn = 0;
-      g_gameApp->musicOn = 1;
+      g_appSettings->voiceOn = 0;
+      g_appSettings->seOn = 0;
+      g_appSettings->musicOn = 1;
       if (!AskToContinueWithoutSound(g_languageTable.noDirectSound, managerStatus, result)) return false;
       break;
     case CAudioSystem::kNoAdpcm:
@@ -60,7 +59,7 @@ bool CGameWnd::CreateAudio() {
   }
   if (CSoundManager* sound = audio->GetManager()) {
     sound->SetHost(this);
-    sound->SetSeMute(g_gameApp->seOn == 0 ? 1 : 0);
+    sound->SetSeMute(g_appSettings->seOn == 0 ? 1 : 0);
   }
   return true;
 }
@@ -84,7 +83,7 @@ void CGameWnd::UpdateSounds(DWORD now) {
   sound->FadeTick(now);
   if (!sound->IsPlaying(CSoundManager::kMusicSlot)) interpreter->SetSoundSlotState(CSoundManager::kMusicSlot, kSlotFree);
   bool released = false;
-  for (int slot = 0; slot < kEffectSlots; ++slot) {
+  for (int slot = 0; slot < CSoundManager::kEffectSlotCount; ++slot) {
     if (sound->IsPlaying(slot)) continue;
     if (interpreter->GetSoundSlotState(slot) == kSlotPlayingOnce) {
       interpreter->SetSoundSlotState(slot, kSlotFree);
@@ -132,7 +131,7 @@ void CGameWnd::RaiseMusicMixerLines() {
   for (int line : {CMixerVolume::kSynthesizerLine, CMixerVolume::kCdGroup}) {
     if (!mixer->HasLine(line)) continue;
     mixer->CaptureLevel(line);
-    mixer->SetLevel(line, g_gameApp->musicVolume);
+    mixer->SetLevel(line, g_appSettings->musicVolume);
   }
 }
 

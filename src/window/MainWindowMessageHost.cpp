@@ -24,8 +24,6 @@ CCelAnimator* Animator() {
 
 CSoundManager* Sounds() { return g_gameWnd ? g_gameWnd->GetSoundManager() : nullptr; }
 
-constexpr int kVoiceSlot = 32;
-
 }  // namespace
 
 DWORD CMainWindowMessageHost::GameTime() {
@@ -94,7 +92,7 @@ bool CMainWindowMessageHost::HasMouseCapture() { return MainWindow() && GetCaptu
 
 bool CMainWindowMessageHost::IsVoicePlaying() {
   CSoundManager* sounds = Sounds();
-  return sounds && sounds->IsPlaying(kVoiceSlot);
+  return sounds && sounds->IsPlaying(CSoundManager::kVoiceSlot);
 }
 
 bool CMainWindowMessageHost::IsWaitedSoundPlaying() {

@@ -1,10 +1,10 @@
 #include <string>
 #include <vector>
 
+#include "app/GameStartUp.h"
 #include "platform/api/InputEvents.h"
 #include "platform/api/KeyState.h"
 #include "platform/api/VirtualKeys.h"
-#include "window/GameStartUp.h"
 #include "window/GameWndFixture.h"
 #include "window/ProbeWindow.h"
 

@@ -1,13 +1,13 @@
 #include <cstring>
 #include <thread>
 
+#include "app/GameStartUp.h"
 #include "archive/ArchiveSet.h"
 #include "graphics/GraphicsArchiveSet.h"
 #include "platform/api/Clock.h"
 #include "platform/api/MessageBox.h"
 #include "platform/api/WinApp.h"
 #include "save/SystemSaveFile.h"
-#include "window/GameStartUp.h"
 #include "window/GameWndFixture.h"
 
 TEST_F(GameWndTest, CreatesTheWindowWithAn800x600ClientArea) {

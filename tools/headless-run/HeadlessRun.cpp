@@ -14,12 +14,12 @@
 #include <string>
 #include <vector>
 
+#include "app/GameStartUp.h"
 #include "lib/PictureFiles.h"
 #include "lib/WaveFile.h"
 #include "platform/api/ScreenFrame.h"
 #include "platform/api/Trace.h"
 #include "platform/headless/HeadlessPlatform.h"
-#include "window/GameStartUp.h"
 
 namespace {
 

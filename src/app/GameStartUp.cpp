@@ -1,4 +1,4 @@
-#include "window/GameStartUp.h"
+#include "app/GameStartUp.h"
 
 #include "app/GameApp.h"
 #include "platform/api/InputEvents.h"

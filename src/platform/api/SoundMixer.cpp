@@ -18,6 +18,11 @@ bool CSoundMixer::Open(IAudioOutput* output) {
   return true;
 }
 
+void CSoundMixer::DetachOutput(IAudioOutput* output) {
+  std::lock_guard lock(mutex_);
+  if (output_ == output) output_ = nullptr;
+}
+
 bool CSoundMixer::SetOutputRate(DWORD rate) {
   IAudioOutput* output = nullptr;
   {

@@ -34,6 +34,8 @@ class CSoundMixer {
   // nothing when that rate is already the one asked for. False when the
   // output could not be opened again: the mix is then not heard.
   bool SetOutputRate(DWORD rate);
+  // The output is going away before the mixer: it is no longer called.
+  void DetachOutput(IAudioOutput* output);
 
   DWORD OutputRate() const { return spec_.rate; }
   DWORD OutputBlockFrames() const { return spec_.blockFrames; }

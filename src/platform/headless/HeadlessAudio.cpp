@@ -9,6 +9,13 @@ CHeadlessAudio::CHeadlessAudio(DWORD rate) : rate_(rate) {}
 
 CHeadlessAudio::~CHeadlessAudio() {
   if (GetAudioOutput() == this) SetAudioOutput(nullptr);
+  // A mixer that outlives this output must not call it any more.
+  CSoundMixer* mixer = nullptr;
+  {
+    std::lock_guard lock(mutex_);
+    mixer = std::exchange(mixer_, nullptr);
+  }
+  if (mixer) mixer->DetachOutput(this);
 }
 
 bool CHeadlessAudio::Open(CSoundMixer* mixer, AudioOutputSpec* spec) {

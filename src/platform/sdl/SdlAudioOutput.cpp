@@ -13,7 +13,10 @@ constexpr int kBytesPerFrame = 4;  // stereo, 16-bit
 }  // namespace
 
 CSdlAudioOutput::~CSdlAudioOutput() {
+  // A mixer that outlives this output must not call it any more.
+  CSoundMixer* mixer = mixer_;
   Close();
+  if (mixer) mixer->DetachOutput(this);
   if (GetAudioOutput() == this) SetAudioOutput(nullptr);
 }
 

@@ -2,6 +2,8 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstdlib>
+#include <filesystem>
 
 #include "platform/api/Cursor.h"
 #include "platform/api/InputEvents.h"
@@ -28,6 +30,27 @@ int ButtonVirtualKey(Uint8 button) {
   }
 }
 
+// Whether the machine has a graphics device to render with: without one an
+// accelerated renderer is a software rasteriser (loading it costs a tenth of
+// a second and a hundred megabytes), and SDL's own software renderer draws
+// our one texture as fast. SDL_RENDER_DRIVER, when set, chooses instead.
+bool HasRenderDevice() {
+  std::error_code error;
+  for (const auto& entry : std::filesystem::directory_iterator("/dev/dri", error)) {
+    const std::string name = entry.path().filename().string();
+    if (name.rfind("renderD", 0) == 0 || name.rfind("card", 0) == 0) return true;
+  }
+  return false;
+}
+
+void ChooseRenderer() {
+  if (std::getenv("SDL_RENDER_DRIVER") != nullptr || HasRenderDevice()) return;
+  SDL_SetHint(SDL_HINT_RENDER_DRIVER, "software");
+  // The window's own surface then goes straight to the X server, not
+  // through a rasterised texture.
+  SDL_SetHint(SDL_HINT_FRAMEBUFFER_ACCELERATION, "0");
+}
+
 }  // namespace
 
 CSdlWindowHost::~CSdlWindowHost() { ScreenWindowDestroyed(); }
@@ -45,6 +68,7 @@ int CSdlWindowHost::ScaleFactor() const {
 void CSdlWindowHost::ScreenWindowCreated(HWND, const std::string& title, const RECT& rect) {
   ScreenWindowDestroyed();
   int factor = ScaleFactor();
+  ChooseRenderer();
   Uint32 flags = SDL_WINDOW_HIDDEN | SDL_WINDOW_ALLOW_HIGHDPI;
   if (fullScreen_) flags |= SDL_WINDOW_FULLSCREEN_DESKTOP;
   window_ = SDL_CreateWindow(title.c_str(), rect.left, rect.top, kWidth * factor, kHeight * factor, flags);

@@ -66,6 +66,7 @@ class CGameApp : public CWinApp, public AppSettings {
   // Whole 17 ms periods since tickBase when more than one period has passed
   // (tickBase then moves to the grid point at or before now), else 0.
   DWORD TakeDueTicks(DWORD now);
+  DWORD NextPassDue(const CScenarioInterpreter* interpreter) const;
 
  private:
   void ReadRegistryPath(const std::string& configPath);

@@ -1,4 +1,7 @@
 #include "app/GameApp.h"
+
+#include <algorithm>
+
 #include "interpreter/ScenarioInterpreter.h"
 #include "platform/api/Clock.h"
 #include "platform/api/KeyState.h"
@@ -19,6 +22,16 @@ DWORD CGameApp::TakeDueTicks(DWORD now) {
   return ticks;
 }
 
+// The next pass is due with the next animation tick, or sooner when the
+// script can step or a timer wait of it ends; between passes the loop sleeps.
+DWORD CGameApp::NextPassDue(const CScenarioInterpreter* interpreter) const {
+  const DWORD now = timeGetTime();
+  const LONG untilTick = static_cast<LONG>(tickBase + kTickPeriod + 1 - now);
+  DWORD due = static_cast<DWORD>(std::max<LONG>(untilTick, 0));
+  if (interpreter && g_gameWnd && g_gameWnd->IsShowingGame()) due = std::min(due, interpreter->MillisecondsUntilDue(now));
+  return due;
+}
+
 void CGameApp::AlignTickBase(DWORD now) { tickBase = now - (now - tickBase) % kTickPeriod; }
 
 BOOL CGameApp::OnIdle(LONG count) {
@@ -33,6 +46,7 @@ BOOL CGameApp::OnIdle(LONG count) {
     AlignTickBase(now);
     inactiveTotal += now - lastIdleTime;
     lastIdleTime = now;
+    SetNextIdlePassDue(kTickPeriod);
     return TRUE;
   }
   lastIdleTime = timeGetTime();
@@ -47,6 +61,7 @@ BOOL CGameApp::OnIdle(LONG count) {
   if (DWORD ticks = TakeDueTicks(now)) wnd->MouseTick(ticks, now);
   wnd->FrameUpdate(now);
   if (wnd->IsShowingGame() && interpreter && interpreter->PollWait(now) && !interpreter->Step()) EndGame(*interpreter);
+  SetNextIdlePassDue(NextPassDue(interpreter));
   return TRUE;
 }
 

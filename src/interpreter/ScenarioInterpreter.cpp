@@ -1,5 +1,6 @@
 #include "interpreter/ScenarioInterpreter.h"
 
+#include <algorithm>
 #include <cstdio>
 #include <string>
 
@@ -7,6 +8,7 @@
 #include "data/ResourceIds.h"
 #include "interpreter/ScenarioHost.h"
 #include "interpreter/ScenarioSource.h"
+#include "platform/api/Event.h"
 #include "platform/api/MessageBox.h"
 #include "platform/api/Trace.h"
 
@@ -70,6 +72,13 @@ BOOL CScenarioInterpreter::PollWait(DWORD now) {
     return TRUE;
   }
   return pendingOpcode == kPendingNone;
+}
+
+DWORD CScenarioInterpreter::MillisecondsUntilDue(DWORD now) const {
+  if (halted || !running || host.IsSystemScreenOpen() || host.IsMessageLogOpen()) return INFINITE;
+  if (pendingOpcode == kPendingNone || pendingOpcode == kPendingStart) return 0;
+  if (pendingOpcode == kOpcodeWaitTimer) return static_cast<DWORD>(std::max<LONG>(static_cast<LONG>(deadline - now), 0));
+  return INFINITE;
 }
 
 BOOL CScenarioInterpreter::Step() {

@@ -83,6 +83,10 @@ class CScenarioInterpreter : public CScriptState {
   // The wait protocol.
   BOOL PollWait(DWORD now);
   BOOL Step();
+  // How soon the script can go on by itself: 0 when the next pass steps, the
+  // time left of a timer wait, INFINITE while it waits for anything else
+  // (input, a message, an effect), which the game loop's own tick covers.
+  DWORD MillisecondsUntilDue(DWORD now) const;
   void CompleteInstruction() { pendingOpcode = kPendingNone; }
   LONG GetPendingOpcode() const { return pendingOpcode; }
 

@@ -163,18 +163,24 @@ void PollBackend() {
   if (IWindowBackend* backend = g_backend.load()) backend->Poll();
 }
 
-// How long an empty queue may wait: until the next timer, at most 10 ms.
-DWORD IdleWaitLimit() {
+// Milliseconds until the next timer is due, at most `limit`.
+DWORD UntilNextTimer(DWORD limit) {
   State& s = Layer();
   Lock lock(s.mutex);
   DWORD now = timeGetTime();
-  DWORD wait = 10;
+  DWORD wait = limit;
   for (const Timer& t : s.timers) {
     int32_t left = static_cast<int32_t>(t.due - now);
     wait = std::min<DWORD>(wait, static_cast<DWORD>(std::max(left, 0)));
   }
-  return std::max<DWORD>(wait, 1);
+  return wait;
 }
+
+// How long an empty queue may wait: until the next timer, at most 10 ms.
+DWORD IdleWaitLimit() { return std::max<DWORD>(UntilNextTimer(10), 1); }
+
+// Set by the idle work for the next wait between passes.
+std::atomic<DWORD> g_nextIdlePassDue{1};
 
 }  // namespace
 
@@ -361,9 +367,12 @@ void PumpPlatformEvents() {
   if (IWindowBackend* backend = g_backend.load()) backend->PumpForBusyLoop();
 }
 
+void SetNextIdlePassDue(DWORD milliseconds) { g_nextIdlePassDue.store(milliseconds); }
+
 void WaitBetweenIdlePasses() {
-  if (IWindowBackend* backend = g_backend.load()) backend->WaitBetweenIdlePasses();
-  else Sleep(1);
+  const DWORD wait = UntilNextTimer(g_nextIdlePassDue.exchange(1));
+  if (IWindowBackend* backend = g_backend.load()) backend->WaitBetweenIdlePasses(wait);
+  else Sleep(wait);
 }
 
 bool IsQuitPosted() {

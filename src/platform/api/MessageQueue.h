@@ -38,9 +38,13 @@ DWORD GetMessageTime();
 // reaches it. On the headless backend each call is one millisecond. Only the
 // thread that installed the backend pumps; on any other thread it only yields.
 void PumpPlatformEvents();
-// The message loop's wait between two idle passes: up to 1 ms for an event
-// (the headless backend moves its clock by its step instead).
+// The message loop's wait between two idle passes: for an event, until the
+// idle work said its next pass is due or a timer is due, whichever comes
+// first (the headless backend moves its clock by its step instead).
 void WaitBetweenIdlePasses();
+// What the idle work says at the end of a pass: its next pass is due in that
+// many milliseconds (0: at once). Taken by the next wait; 1 ms without it.
+void SetNextIdlePassDue(DWORD milliseconds);
 
 // Modal loops of boxes and dialogs count themselves here while they run.
 void EnterModalLoop();

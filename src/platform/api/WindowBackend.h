@@ -31,8 +31,8 @@ class IWindowBackend {
 
   // Takes in pending events and presents the frame when it is due; never waits.
   virtual void Poll() = 0;
-  // The loop's wait between idle passes.
-  virtual void WaitBetweenIdlePasses() = 0;
+  // The loop's wait between idle passes: for an event, up to the given time.
+  virtual void WaitBetweenIdlePasses(DWORD milliseconds) = 0;
   // A wait with nothing to do (GetMessage on an empty queue), up to the given time.
   virtual void WaitForInput(DWORD milliseconds) = 0;
   // The event pump of a busy-waiting loop.

@@ -66,7 +66,8 @@ class CHeadlessWindowHost final : public IWindowBackend {
   DWORD NativeWindowId() override { return 0; }
 
   void Poll() override {}
-  void WaitBetweenIdlePasses() override { clock_.Advance(step_); }
+  // The fixed virtual step, whatever the idle work asked: runs stay exact.
+  void WaitBetweenIdlePasses(DWORD) override { clock_.Advance(step_); }
   void WaitForInput(DWORD) override { clock_.Advance(step_); }
   void PumpForBusyLoop() override { clock_.Advance(1); }
 

@@ -1,5 +1,7 @@
 #include "platform/sdl/SdlWindowHost.h"
 
+#include <poll.h>
+
 #include <algorithm>
 #include <cmath>
 #include <cstdlib>
@@ -20,6 +22,9 @@ namespace {
 
 constexpr int kWidth = CScreenFrame::kWidth;
 constexpr int kHeight = CScreenFrame::kHeight;
+// An idle wait never outlasts one animation period, so a frame still due
+// (or a message posted by another thread) waits at most that long.
+constexpr DWORD kMaxIdleWaitMs = 17;
 
 int ButtonVirtualKey(Uint8 button) {
   switch (button) {
@@ -89,6 +94,11 @@ void CSdlWindowHost::ScreenWindowCreated(HWND, const std::string& title, const R
   int rate = SDL_GetDesktopDisplayMode(0, &mode) == 0 && mode.refresh_rate > 0 ? mode.refresh_rate : 60;
   frameTicks_ = SDL_GetPerformanceFrequency() / static_cast<Uint64>(rate);
   presentPending_ = true;
+  SDL_SysWMinfo info;
+  SDL_VERSION(&info.version);
+  displayFd_ = SDL_GetWindowWMInfo(window_, &info) && info.subsystem == SDL_SYSWM_X11
+                   ? ConnectionNumber(info.info.x11.display)
+                   : -1;
 }
 
 void CSdlWindowHost::ScreenWindowDestroyed() {
@@ -98,6 +108,7 @@ void CSdlWindowHost::ScreenWindowDestroyed() {
   texture_ = nullptr;
   renderer_ = nullptr;
   window_ = nullptr;
+  displayFd_ = -1;
 }
 
 void CSdlWindowHost::ShowScreenWindow(bool visible) {
@@ -195,8 +206,18 @@ void CSdlWindowHost::Poll() {
   PresentWhenDue();
 }
 
-void CSdlWindowHost::WaitBetweenIdlePasses() {
-  SDL_WaitEventTimeout(nullptr, 1);
+// SDL's own wait turns into a loop of 1 ms sleeps while joysticks are open;
+// on X the wait sleeps on the server connection instead, woken by any input.
+void CSdlWindowHost::WaitBetweenIdlePasses(DWORD milliseconds) {
+  const int wait = static_cast<int>(std::min<DWORD>(milliseconds, kMaxIdleWaitMs));
+  if (wait > 0 && SDL_PeepEvents(nullptr, 0, SDL_PEEKEVENT, SDL_FIRSTEVENT, SDL_LASTEVENT) == 0) {
+    if (displayFd_ >= 0) {
+      pollfd connection{displayFd_, POLLIN, 0};
+      ::poll(&connection, 1, wait);
+    } else {
+      SDL_WaitEventTimeout(nullptr, wait);
+    }
+  }
   Poll();
 }
 

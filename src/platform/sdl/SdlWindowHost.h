@@ -41,7 +41,7 @@ class CSdlWindowHost final : public IWindowBackend {
   DWORD NativeWindowId() override;
 
   void Poll() override;
-  void WaitBetweenIdlePasses() override;
+  void WaitBetweenIdlePasses(DWORD milliseconds) override;
   void WaitForInput(DWORD milliseconds) override;
   void PumpForBusyLoop() override { Poll(); }
 
@@ -57,6 +57,8 @@ class CSdlWindowHost final : public IWindowBackend {
   SDL_Window* window_ = nullptr;
   SDL_Renderer* renderer_ = nullptr;
   SDL_Texture* texture_ = nullptr;
+  // The X server connection, which an idle wait sleeps on; -1 elsewhere.
+  int displayFd_ = -1;
   bool fullScreen_ = false;
   bool presentPending_ = true;
   Uint64 lastPresent_ = 0;

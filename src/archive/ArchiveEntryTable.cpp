@@ -71,7 +71,26 @@ bool CArchiveEntryTable::Assign(int kind, LONG entryCount, std::vector<BYTE> tab
   entryCount_ = entryCount;
   table_ = std::move(table);
   archiveLength_ = archiveLength;
+  BuildIndex();
   return true;
+}
+
+std::string CArchiveEntryTable::FoldedKey(const BYTE* entryName, bool wholeName) {
+  std::string key;
+  for (std::size_t i = 0; i < kNameSize && entryName[i] != 0 && (wholeName || entryName[i] != '.'); ++i) {
+    key += static_cast<char>(FoldCase(entryName[i]));
+  }
+  return key;
+}
+
+void CArchiveEntryTable::BuildIndex() {
+  const LONG items = ItemCount();
+  byWholeName_.reserve(static_cast<std::size_t>(items));
+  byStem_.reserve(static_cast<std::size_t>(items));
+  for (LONG i = 0; i < items; ++i) {
+    byWholeName_.emplace(FoldedKey(EntryName(i), true), i);
+    byStem_.emplace(FoldedKey(EntryName(i), false), i);
+  }
 }
 
 void CArchiveEntryTable::Clear() {
@@ -79,6 +98,8 @@ void CArchiveEntryTable::Clear() {
   entryCount_ = -1;
   table_.clear();
   archiveLength_ = 0;
+  byWholeName_.clear();
+  byStem_.clear();
 }
 
 LONG CArchiveEntryTable::ItemCount() const {
@@ -121,11 +142,15 @@ LONG CArchiveEntryTable::Find(const char* name) const {
 }
 
 LONG CArchiveEntryTable::FindInOrder(const char* name, bool wholeName) const {
-  const LONG items = ItemCount();
-  for (LONG i = 0; i < items; ++i) {
-    if (CompareKey(name, EntryName(i), wholeName) == 0) return i;
+  // The searched name compares folded against a key of at most 12 bytes.
+  std::string folded;
+  for (const char* p = name; *p != 0; ++p) {
+    if (folded.size() == kNameSize) return -1;
+    folded += static_cast<char>(FoldCase(static_cast<unsigned char>(*p)));
   }
-  return -1;
+  const auto& index = wholeName ? byWholeName_ : byStem_;
+  const auto found = index.find(folded);
+  return found == index.end() ? -1 : found->second;
 }
 
 LONG CArchiveEntryTable::FindByHalving(const char* name, bool wholeName) const {

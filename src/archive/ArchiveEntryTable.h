@@ -6,6 +6,8 @@
 #include <cstdint>
 #include <optional>
 #include <span>
+#include <string>
+#include <unordered_map>
 #include <vector>
 
 #include "archive/ArchiveEntry.h"
@@ -62,9 +64,15 @@ class CArchiveEntryTable {
   LONG FindInOrder(const char* name, bool wholeName) const;
   LONG FindByHalving(const char* name, bool wholeName) const;
   LONG Usable(LONG index) const;
+  // The first item of each folded whole name and of each folded stem, in
+  // table order: the same entry the plain scan finds.
+  void BuildIndex();
+  static std::string FoldedKey(const BYTE* entryName, bool wholeName);
 
   int kind_ = 0;
   LONG entryCount_ = -1;
   std::vector<BYTE> table_;
   std::uint64_t archiveLength_ = 0;
+  std::unordered_map<std::string, LONG> byWholeName_;
+  std::unordered_map<std::string, LONG> byStem_;
 };

@@ -100,12 +100,13 @@ CFile* CArchiveFile::FindInFolder(const char* name) {
 }
 
 CFile* CArchiveFile::FindInArchive(const char* name) {
-  if (!file.Open(path.c_str(), kReadShared)) return nullptr;
+  // The table is in memory: the file opens only for an item it holds.
   const LONG index = entryTable.Find(name);
   if (index < 0) {
     file.Close();
     return nullptr;
   }
+  if (!file.Open(path.c_str(), kReadShared)) return nullptr;
   currentEntry = index;
   file.Seek(entryTable.Item(index)->offset, CFile::begin);
   return &file;

@@ -14,6 +14,9 @@
 #                                         picture-draw from <NAME>.cels.txt
 #   scenarios/<NAME>.asm                  assembled by scenario-asm into the
 #                                         scenario folder ISF as <NAME>.ISF
+#   movies/<NAME>.movie                   movie-tool's options (art:ARCHIVE/NAME for a
+#                                         drawn picture), written as <NAME>.AVI into the
+#                                         game folder, where the movie opcode looks
 #   GAME.SUF                              copied as it is
 # Every archive is packed by archive-tool, in the kind listed below.
 
@@ -179,6 +182,36 @@ foreach(source ${demo_scenario_sources})
   list(APPEND demo_scenarios ${scenario})
 endforeach()
 demo_pack_archive(ISF "${demo_scenarios}" demo_outputs)
+
+# Movies.
+file(GLOB demo_movie_sources CONFIGURE_DEPENDS ${demo_source}/movies/*.movie)
+foreach(source ${demo_movie_sources})
+  get_filename_component(name ${source} NAME_WE)
+  set_property(DIRECTORY APPEND PROPERTY CMAKE_CONFIGURE_DEPENDS ${source})
+  file(STRINGS ${source} lines REGEX "^[^#]")
+  set(movie_args)
+  set(movie_art)
+  foreach(line ${lines})
+    separate_arguments(words UNIX_COMMAND "${line}")
+    foreach(word ${words})
+      if(word MATCHES "^art:(.+)$")
+        list(APPEND movie_args ${demo_work}/art/${CMAKE_MATCH_1}.png)
+        list(APPEND movie_art ${demo_work}/art/${CMAKE_MATCH_1}.png)
+      else()
+        list(APPEND movie_args ${word})
+      endif()
+    endforeach()
+  endforeach()
+  set(movie ${demo_game}/${name}.AVI)
+  add_custom_command(
+    OUTPUT ${movie}
+    COMMAND ${CMAKE_COMMAND} -E make_directory ${demo_game}
+    COMMAND $<TARGET_FILE:movie-tool> ${movie} ${movie_args}
+    DEPENDS ${source} ${movie_art} movie-tool
+    COMMENT "Making the demo movie ${name}"
+    VERBATIM)
+  list(APPEND demo_outputs ${movie})
+endforeach()
 
 # Start-up configuration.
 add_custom_command(

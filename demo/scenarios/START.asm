@@ -33,7 +33,8 @@ lit:
 
 ; The end card in silence, until the player clicks: its star lights up
 ; (animation 0 from the sheet in layer 4, frame number into variable 13) and
-; a line counts the lanterns of variable 12 in cream on the black.
+; a line counts the lanterns of variable 12 in cream on the black. Then the
+; farewell movie plays over it (a click stops it) before the game ends.
 end:
         BGMSTOP
         LOADPIC v:1 "THEEND"
@@ -44,6 +45,7 @@ end:
         ANIMPLAY b:0 v:0 v:0
         DRAWTEXT v:0 v:330 v:420 b:1 b:0xF0 b:0xE0 b:0xB0 b:10 w:12 b:1 b:0 b:1 b:255 t"\x7F \x7FL\x7FA\x7FN\x7FT\x7FE\x7FR\x7FN\x7FS\x7F \x7FL\x7FI\x7FT" b:0
         WAITCLICK b:0 v:0
+        MOVIE v:200 v:150 v:400 v:300 "FAREWELL"
         END
 
 ; The night sky with its own music.

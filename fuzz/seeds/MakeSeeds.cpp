@@ -13,6 +13,7 @@
 #include "lib/ArchiveWriter.h"
 #include "lib/CursorWriter.h"
 #include "lib/KadWriter.h"
+#include "lib/MovieWriter.h"
 #include "lib/OggVorbisWriter.h"
 #include "lib/PictureFiles.h"
 #include "lib/RawImageWriter.h"
@@ -200,6 +201,34 @@ void SaveFileSeeds() {
 
 }  // namespace
 
+// Short movies: the writer's file read back as bytes.
+void MovieSeed(const std::string& name, MovieSpec spec) {
+  const std::filesystem::path file = std::filesystem::path(g_out) / ("movie-" + name + ".tmp");
+  spec.draw = [](int n, std::vector<uint32_t>& pixels) {
+    for (size_t i = 0; i < pixels.size(); ++i) pixels[i] = static_cast<uint32_t>((i * 7 + n * 40) & 0xFFFFFF);
+  };
+  std::string error;
+  if (!WriteMovieFile(file.string(), spec, error)) return;
+  std::ifstream in(file, std::ios::binary);
+  Seed("movie", name, std::vector<std::uint8_t>(std::istreambuf_iterator<char>(in), {}));
+  in.close();
+  std::filesystem::remove(file);
+}
+
+void MovieSeeds() {
+  MovieSpec spec;
+  spec.width = 48;
+  spec.height = 32;
+  spec.framesPerSecond = 10;
+  spec.frameCount = 6;
+  spec.soundRate = 8000;
+  MovieSeed("mpeg4", spec);
+  spec.codec = MovieCodec::kMjpeg;
+  MovieSeed("mjpeg", spec);
+  spec.pictures = false;
+  MovieSeed("sound-only", spec);
+}
+
 int main(int argc, char** argv) {
   if (argc < 2) {
     std::fprintf(stderr, "usage: fuzz-seeds OUT_DIR [SCENARIO_SOURCE...]\n");
@@ -213,5 +242,6 @@ int main(int argc, char** argv) {
   SoundSeeds();
   ScenarioSeeds(argc - 2, argv + 2);
   SaveFileSeeds();
+  MovieSeeds();
   return 0;
 }

@@ -202,6 +202,24 @@ inline std::string CompareRegion(const Picture& expected, const Picture& actual,
   return CompareColours(expected, cut, {}, tolerance);
 }
 
+// The mean difference per colour channel between a rectangle of a frame and
+// a picture scaled into it, over a grid of points; `clearBottom` rows at the
+// bottom are left out. For pictures that went through a lossy codec.
+inline double MeanDifferenceFromPicture(const Picture& frame, const Picture& picture, const RECT& rect,
+                                        int clearBottom = 0) {
+  double sum = 0;
+  int count = 0;
+  const int width = rect.right - rect.left, height = rect.bottom - rect.top;
+  for (int y = 5; y < height - clearBottom; y += 10)
+    for (int x = 5; x < width - 5; x += 10) {
+      const std::uint8_t* a = frame.Pixel(rect.left + x, rect.top + y);
+      const std::uint8_t* e = picture.Pixel(x * picture.width / width, y * picture.height / height);
+      for (int c = 0; c < 3; ++c) sum += std::abs(a[c] - e[c]);
+      count += 3;
+    }
+  return count ? sum / count : 0;
+}
+
 // Empty when the line holds light text over the expected background: the
 // glyphs' pixels depend on the installed font, so only their presence is
 // asked for, as a number of pixels much lighter than the background.

@@ -163,4 +163,31 @@ TEST_F(DemoWindow, ThePropertiesCommandOpensTheSettingsSheetAndEscapeClosesIt) {
   EXPECT_EQ(WaitForPresentedPicture(presented_, Title(), 30s), "") << gameProgram_.Output();
 }
 
+// The farewell movie after the end card, in the real window: the presented
+// frames show the evening's picture in the movie's rectangle, then the night's.
+TEST_F(DemoWindow, TheFarewellMoviePlaysInTheWindow) {
+  using namespace demo::scenes;
+  ASSERT_EQ(WaitForPresentedPicture(presented_, Title(), 30s), "") << gameProgram_.Output();
+  ClickAt(400, 300);
+  ASSERT_EQ(WaitForPresentedPicture(presented_, EveningWithMessageFrame(), 30s, kTextLine), "")
+      << gameProgram_.Output();
+  ClickAt(400, 300);
+  ASSERT_EQ(WaitForPresentedPicture(presented_, Asking().GetPicture(), 30s), "") << gameProgram_.Output();
+  ClickAt(510, 150);
+  ASSERT_EQ(WaitForPresentedPicture(presented_, EndCard(), 30s), "") << gameProgram_.Output();
+  ClickAt(400, 300);
+  constexpr RECT kMovie{200, 150, 600, 450};
+  for (const char* scene : {"PXD/EVENING", "PXD1/NIGHT"}) {
+    const Picture art = demo::DrawnPicture(scene);
+    double difference = 255;
+    for (auto end = std::chrono::steady_clock::now() + 30s; difference >= 12 && std::chrono::steady_clock::now() < end;) {
+      if (std::filesystem::exists(presented_))
+        difference = demo::MeanDifferenceFromPicture(demo::ReadPicture(presented_), art, kMovie, 20);
+      std::this_thread::sleep_for(20ms);
+    }
+    EXPECT_LT(difference, 12) << scene << " " << gameProgram_.Output();
+  }
+  EXPECT_EQ(gameProgram_.Wait(20s), 0) << "the game ends with the movie " << gameProgram_.Output();
+}
+
 }  // namespace

@@ -171,6 +171,8 @@ TEST_F(DemoWindow, TheFarewellMoviePlaysInTheWindow) {
   ClickAt(400, 300);
   ASSERT_EQ(WaitForPresentedPicture(presented_, EveningWithMessageFrame(), 30s, kTextLine), "")
       << gameProgram_.Output();
+  // The message types for under a second; a click before its end would only finish it.
+  std::this_thread::sleep_for(3s);
   ClickAt(400, 300);
   ASSERT_EQ(WaitForPresentedPicture(presented_, Asking().GetPicture(), 30s), "") << gameProgram_.Output();
   ClickAt(510, 150);

@@ -176,7 +176,7 @@ TEST_F(DemoWindow, TheFarewellMoviePlaysInTheWindow) {
   ClickAt(400, 300);
   ASSERT_EQ(WaitForPresentedPicture(presented_, Asking().GetPicture(), 30s), "") << gameProgram_.Output();
   ClickAt(510, 150);
-  ASSERT_EQ(WaitForPresentedPicture(presented_, EndCard(), 30s), "") << gameProgram_.Output();
+  ASSERT_EQ(WaitForPresentedPicture(presented_, EndCard(), 30s, kLanternLine), "") << gameProgram_.Output();
   ClickAt(400, 300);
   constexpr RECT kMovie{200, 150, 600, 450};
   for (const char* scene : {"PXD/EVENING", "PXD1/NIGHT"}) {

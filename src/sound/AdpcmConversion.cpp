@@ -118,14 +118,18 @@ std::optional<PcmSound> ConvertWaveToPcm(const ParsedWave& wave, std::span<const
   // A block alignment of 0 leaves no whole block to convert.
   if (!wave.hasData || source.nBlockAlign == 0) return std::nullopt;
   const std::vector<BYTE> target = TargetFormatOf(wave);
-  const DWORD sourceBlock = source.nAvgBytesPerSec / source.nBlockAlign * source.nBlockAlign;
+  const std::span<const BYTE> data = wave.Data(image);
+  // About a second of blocks, but never more than the data holds: a damaged
+  // rate of gigabytes a second would otherwise size the buffers by its claim.
+  const size_t dataBlocks = (data.size() / source.nBlockAlign + 1) * source.nBlockAlign;
+  const DWORD sourceBlock = static_cast<DWORD>(
+      std::min<size_t>(source.nAvgBytesPerSec / source.nBlockAlign * source.nBlockAlign, dataBlocks));
   ConversionRun run(reinterpret_cast<const WAVEFORMATEX*>(wave.record.data()),
                     reinterpret_cast<const WAVEFORMATEX*>(target.data()), sourceBlock);
   if (!run.Ready()) return std::nullopt;
   PcmSound pcm;
   std::memcpy(&pcm.format, target.data(), sizeof pcm.format);
   pcm.data.reserve(size_t{wave.dataSize} * 4 + 128);
-  const std::span<const BYTE> data = wave.Data(image);
   size_t consumed = 0;
   const bool converted = ConvertBlocks(run, data, consumed, pcm.data) && ConvertTail(run, data, consumed, pcm.data);
   if (!run.Close() || !converted) return std::nullopt;

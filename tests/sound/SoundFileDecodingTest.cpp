@@ -175,6 +175,21 @@ TEST(AdpcmToPcm, CompressedFilesConvertWholeWithTheirShortLastBlock) {
   }
 }
 
+// A damaged rate of gigabytes a second sizes nothing by the claim: the same
+// sound comes out, and at once.
+TEST(AdpcmToPcm, AHugeClaimedRateConvertsLikeTheTrueOne) {
+  const std::vector<BYTE> good = BuildImaAdpcmWaveFile(Sine(3000, 1, 0.03, 6000), AdpcmWaveOptions{});
+  std::vector<BYTE> huge = good;
+  Put32(huge, 12 + 8 + 8, 0xFFFFFF00u);
+  const std::optional<ParsedWave> goodWave = ParseWave(good);
+  const std::optional<ParsedWave> hugeWave = ParseWave(huge);
+  ASSERT_TRUE(goodWave && hugeWave);
+  const std::optional<PcmSound> expected = ConvertWaveToPcm(*goodWave, good);
+  const std::optional<PcmSound> pcm = ConvertWaveToPcm(*hugeWave, huge);
+  ASSERT_TRUE(expected && pcm);
+  EXPECT_EQ(pcm->data, expected->data);
+}
+
 TEST(AdpcmToPcm, FormatsWithoutAConverterOrBlockFail) {
   const std::vector<BYTE> good = BuildImaAdpcmWaveFile(Sine(1000, 1, 0.1, 1000), AdpcmWaveOptions{});
   std::vector<BYTE> noBlockAlign = good;

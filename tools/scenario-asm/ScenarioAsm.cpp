@@ -1,5 +1,6 @@
 // scenario-asm IN OUT [--mode complement|rotation|xor|debug] [--key BYTE] [--encipher]
 // Assembles a scenario source text into a scenario file.
+// scenario-asm --opcode-table prints the opcode table of docs/scenario-source.md.
 #include <cstdio>
 #include <fstream>
 #include <iostream>
@@ -7,6 +8,7 @@
 #include <string>
 #include <string_view>
 
+#include "lib/scenario/OpcodeReference.h"
 #include "lib/scenario/ScenarioAssembler.h"
 
 namespace {
@@ -36,6 +38,10 @@ bool ParseKey(const std::string& text, BYTE& key) {
 }  // namespace
 
 int main(int argc, char** argv) {
+  if (argc == 2 && std::string_view(argv[1]) == "--opcode-table") {
+    std::cout << OpcodeReferenceTable();
+    return 0;
+  }
   std::string in, out;
   ScenarioFileOptions options;
   for (int i = 1; i < argc; ++i) {
